@@ -1,0 +1,37 @@
+#include "app/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace ralivo {
+
+namespace {
+QString withSlash(QString p) {
+    p = QDir::fromNativeSeparators(p);
+    if (!p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+} // namespace
+
+AppPaths AppPaths::standard() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return at(QCoreApplication::applicationDirPath(), withSlash(data) + QStringLiteral("qz50"));
+}
+
+AppPaths AppPaths::at(const QString& programDir, const QString& appPath) {
+    return {withSlash(programDir), withSlash(appPath)};
+}
+
+QString AppPaths::versionText() const {
+    const QString ini = programDir + QStringLiteral("rlv50.ini");
+    if (!QFileInfo::exists(ini))
+        return QStringLiteral("4.0");
+    QSettings s(ini, QSettings::IniFormat);
+    return s.value(QStringLiteral("Rlv50/version"), QStringLiteral("4.000")).toString();
+}
+
+} // namespace ralivo

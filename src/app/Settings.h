@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+namespace ralivo {
+
+// Per-user settings: organisation "korvani", application "qz50reg", group "DBConnect".
+class Settings {
+public:
+    // The user's own settings.
+    Settings();
+    // Settings kept in an INI file (tests, portable use).
+    explicit Settings(const QString& iniFile);
+
+    // Registered database: a path or a postgresql:// URL; "no" when none is registered.
+    QString dbpath() const;
+    void setDbpath(const QString& path);
+
+    QVariant value(const QString& key, const QVariant& dflt = {}) const;
+    void setValue(const QString& key, const QVariant& value);
+    void sync() { m_s->sync(); }
+
+private:
+    std::unique_ptr<QSettings> m_s;
+};
+
+} // namespace ralivo

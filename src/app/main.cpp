@@ -1,0 +1,6 @@
+#include "app/ui/Application.h"
+
+int main(int argc, char** argv) {
+    ralivo::Application app(argc, argv);
+    return app.run();
+}

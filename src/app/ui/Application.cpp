@@ -1,0 +1,65 @@
+#include "app/ui/Application.h"
+
+#include "app/AppPaths.h"
+#include "app/Clock.h"
+#include "app/Settings.h"
+#include "app/ui/GuiPrompt.h"
+#include "app/ui/SplashWindow.h"
+#include "app/ui/TFormHaupt.h"
+#include "db/DbError.h"
+
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <memory>
+
+namespace ralivo {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Tischtennis Ralivo 5.0"));
+    setOrganizationName(QStringLiteral("korvani"));
+    if (QStyleFactory::keys().contains(QStringLiteral("Fusion")))
+        setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+void Application::showError(const QString& text) {
+    QMessageBox::critical(activeWindow(), QStringLiteral("Fehler"), text, QMessageBox::Ok);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const DbError& e) {
+        showError(e.message());
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showError(QStringLiteral("Unbekannter Fehler"));
+    }
+    return false;
+}
+
+int Application::run() {
+    const AppPaths paths = AppPaths::standard();
+    Settings settings;
+    GuiPrompt prompt;
+    SystemClock clock;
+
+    std::unique_ptr<TFormHaupt> haupt;
+    {
+        SplashWindow splash(paths.versionText());
+        splash.show();
+        processEvents(); // only to paint the splash before the windows are built
+        try {
+            haupt = std::make_unique<TFormHaupt>(paths, settings, prompt, clock,
+                                                 [&splash](int percent) { splash.setProgress(percent); });
+        } catch (const std::exception& e) {
+            showError(QString::fromUtf8(e.what()));
+            return 1;
+        }
+    }
+    prompt.setParent(haupt.get());
+    haupt->show();
+    return exec();
+}
+
+} // namespace ralivo

@@ -1,0 +1,50 @@
+#include "app/ui/MainMenu.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace ralivo::MainMenu {
+
+namespace {
+QAction* disabled(QMenu* menu, const char* text) {
+    QAction* a = menu->addAction(QString::fromUtf8(text));
+    a->setEnabled(false);
+    return a;
+}
+} // namespace
+
+void build(QMenuBar* bar, QWidget* owner, QMenu*& spielbetriebMenu, QAction*& spielbetrieb) {
+    QMenu* zentral = bar->addMenu(QStringLiteral("Zentrale Daten"));
+    for (const char* t : {"Daten-Center", "Spielsysteme", "Halle/Tische", "Vorgabeturnier", "Urkunden Layout"})
+        disabled(zentral, t);
+    QMenu* import = zentral->addMenu(QStringLiteral("Import"));
+    for (const char* t : {"CLICK-TT Vereine", "CLICK-TT Spieler", "CLICK-TT Q-TTR+Spieler (Mannschaftsmeldung)",
+                          "CLICK-TT Q-TTR (Rangliste)", "CLICK-TT Q-TTR (Turnierteilnehmer)",
+                          "CLICK-TT Q-TTR+Spieler (Datum)", "Turnier 5.0 Import", "Turnier 3.5 Import"})
+        disabled(import, t);
+
+    spielbetriebMenu = bar->addMenu(QStringLiteral("Spielbetrieb"));
+    spielbetrieb = spielbetriebMenu->menuAction();
+    spielbetriebMenu->setEnabled(false);
+
+    QMenu* einst = bar->addMenu(QStringLiteral("Einstellungen"));
+    for (const char* t : {"Datenbank wechseln", "Neue Datenbank anlegen", "Datenbank Sicherung"})
+        disabled(einst, t);
+    einst->addSeparator();
+    for (const char* t : {"TCP Server", "Anwender Lokale IP"})
+        disabled(einst, t);
+    einst->addSeparator();
+    disabled(einst, "WEBTOOL Konfigurationsdatei erstellen");
+    disabled(einst, "Drucker SR-Zettel");
+
+    QMenu* hilfe = bar->addMenu(QStringLiteral("Hilfe"));
+    QAction* info = hilfe->addAction(QStringLiteral("Info"));
+    QObject::connect(info, &QAction::triggered, owner, [owner] {
+        QMessageBox::about(owner, QStringLiteral("Info"),
+                           QStringLiteral("Tischtennis Ralivo 5.0\nTurnierverwaltung für Tischtennis"));
+    });
+}
+
+} // namespace ralivo::MainMenu

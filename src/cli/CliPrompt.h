@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/Prompt.h"
+
+#include <cstdio>
+
+namespace ralivo {
+
+// ralivo-cli has nobody to ask: messages go to stderr, questions get the cautious answer.
+class CliPrompt : public Prompt {
+public:
+    void info(const QString& text) override { print(text); }
+    void warning(const QString& text) override { print(text); }
+    void error(const QString& text) override { print(text); }
+    bool confirm(const QString& text) override {
+        print(text);
+        return false;
+    }
+    bool yesNo(const QString& text) override {
+        print(text);
+        return false;
+    }
+    Answer yesNoCancel(const QString& text) override {
+        print(text);
+        return Answer::Cancel;
+    }
+    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+
+    static void print(const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        std::fflush(stderr);
+    }
+};
+
+} // namespace ralivo

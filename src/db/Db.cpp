@@ -1,0 +1,189 @@
+#include "db/Db.h"
+
+#include "db/Dialect.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QStorageInfo>
+
+namespace ralivo {
+
+namespace {
+QAtomicInteger<int> g_connectionCounter;
+
+QString errorText(const QSqlError& e) {
+    QString t = e.databaseText();
+    if (t.isEmpty())
+        t = e.text();
+    return t.trimmed();
+}
+
+// A rollback journal is the safe choice on a network folder, WAL on a local disk.
+bool onNetworkFolder(const QString& path) {
+    const QByteArray fs = QStorageInfo(QFileInfo(path).absolutePath()).fileSystemType().toLower();
+    return fs.startsWith("nfs") || fs.startsWith("cifs") || fs.startsWith("smb") || fs.contains("sshfs") ||
+           fs == "9p";
+}
+} // namespace
+
+Query::Query(QSqlDatabase& db, const QString& sql) : m_q(db), m_sql(sql) {
+    if (!m_q.prepare(sql))
+        throw DbError(errorText(m_q.lastError()), sql);
+}
+
+Query& Query::bind(const QString& placeholder, const QVariant& value) {
+    m_q.bindValue(placeholder, value);
+    return *this;
+}
+
+Query& Query::bind(const Binds& binds) {
+    for (const auto& [name, value] : binds)
+        m_q.bindValue(name, value);
+    return *this;
+}
+
+Query& Query::exec() {
+    if (!m_q.exec())
+        throw DbError(errorText(m_q.lastError()), m_sql);
+    return *this;
+}
+
+Db::Db() = default;
+
+Db::~Db() { close(); }
+
+void Db::open(const DbDescriptor& descriptor) {
+    close();
+    m_descriptor = descriptor;
+    m_connectionName = QStringLiteral("ralivo_%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    if (descriptor.isPostgres()) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+        m_db.setHostName(descriptor.host);
+        m_db.setPort(descriptor.port);
+        m_db.setDatabaseName(descriptor.database);
+        m_db.setUserName(descriptor.user);
+        QString password = descriptor.password;
+        if (password.isEmpty())
+            password = qEnvironmentVariable("PGPASSWORD");
+        if (!password.isEmpty())
+            m_db.setPassword(password);
+        m_dialect = std::make_unique<PostgresDialect>();
+    } else {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        m_db.setDatabaseName(descriptor.path);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        m_dialect = std::make_unique<SqliteDialect>();
+    }
+    if (!m_db.open()) {
+        const QString text = errorText(m_db.lastError());
+        close();
+        throw DbError(text.isEmpty() ? QStringLiteral("Verbindung fehlgeschlagen") : text);
+    }
+    if (!descriptor.isPostgres()) {
+        exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        exec(QStringLiteral("PRAGMA busy_timeout = 30000"));
+        if (onNetworkFolder(descriptor.path)) {
+            exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        } else {
+            exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        }
+    } else {
+        exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        if (!descriptor.schema.isEmpty()) {
+            requireIdentifier(descriptor.schema);
+            exec(QStringLiteral("SET search_path TO \"%1\"").arg(descriptor.schema));
+        }
+    }
+}
+
+void Db::close() {
+    if (m_connectionName.isEmpty())
+        return;
+    if (m_db.isOpen()) {
+        while (m_depth > 0) {
+            m_depth = 1;
+            rollback();
+        }
+        m_db.close();
+    }
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+    m_depth = 0;
+}
+
+bool Db::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+
+void Db::exec(const QString& sql, const Binds& binds) { prepare(sql).bind(binds).exec(); }
+
+QVariant Db::scalar(const QString& sql, const Binds& binds) {
+    Query q = prepare(sql);
+    q.bind(binds).exec();
+    if (!q.next())
+        return {};
+    return q.value(0);
+}
+
+int Db::count(const QString& sql, const Binds& binds) { return scalar(sql, binds).toInt(); }
+
+bool Db::isIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return re.match(name).hasMatch();
+}
+
+void Db::requireIdentifier(const QString& name) {
+    if (!isIdentifier(name))
+        throw DbError(QStringLiteral("Ungültiger Name: ") + name);
+}
+
+void Db::begin() {
+    if (m_depth == 0) {
+        exec(isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        exec(QStringLiteral("SAVEPOINT rlv_sp%1").arg(m_depth));
+    }
+    ++m_depth;
+}
+
+void Db::commit() {
+    if (m_depth <= 0)
+        return;
+    if (m_depth == 1)
+        exec(QStringLiteral("COMMIT"));
+    else
+        exec(QStringLiteral("RELEASE SAVEPOINT rlv_sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Db::rollback() {
+    if (m_depth <= 0)
+        return;
+    --m_depth;
+    // A rollback must not throw: it runs from destructors during unwinding.
+    QSqlQuery q(m_db);
+    if (m_depth == 0) {
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT rlv_sp%1").arg(m_depth));
+        q.exec(QStringLiteral("RELEASE SAVEPOINT rlv_sp%1").arg(m_depth));
+    }
+}
+
+Transaction::Transaction(Db& db) : m_db(db) { m_db.begin(); }
+
+Transaction::~Transaction() {
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit() {
+    if (m_done)
+        return;
+    m_db.commit();
+    m_done = true;
+}
+
+} // namespace ralivo

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "db/Schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace ralivo {
+
+class Db;
+
+struct ColumnInfo {
+    QString name;
+    QString declaredType; // as the engine reports it
+    int width = 0;        // text width, 0 when unbounded or not text
+};
+
+// Everything SQLite and PostgreSQL do differently, and nowhere else.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    virtual bool isPostgres() const = 0;
+
+    // SQL type of a column in CREATE/ALTER statements.
+    virtual QString typeName(const ColumnDef& c, bool legacy = false) const;
+    QString columnDefinition(const ColumnDef& c, bool legacy = false) const;
+    QString createTable(const TableDef& t, bool legacy = false) const;
+    QStringList createIndexes(const TableDef& t) const;
+
+    // SQL expression turning a decimal text ("12,50") into a number; empty gives 0.
+    virtual QString decimalToNumber(const QString& expr) const = 0;
+
+    virtual std::vector<ColumnInfo> columns(Db& db, const QString& table) const = 0;
+    virtual bool tableExists(Db& db, const QString& table) const = 0;
+    virtual QStringList tableNames(Db& db) const = 0;
+    virtual void addColumn(Db& db, const QString& table, const ColumnDef& c) const;
+    // Changes a column's declared type, keeping its data.
+    virtual void alterColumnType(Db& db, const QString& table, const ColumnDef& c) const = 0;
+    // Serialises key allocation for one table across processes; call inside a transaction.
+    virtual void lockTableForKeys(Db& db, const QString& table) const = 0;
+
+    static QString quote(const QString& identifier);
+};
+
+class SqliteDialect : public Dialect {
+public:
+    bool isPostgres() const override { return false; }
+    QString decimalToNumber(const QString& expr) const override;
+    std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
+    bool tableExists(Db& db, const QString& table) const override;
+    QStringList tableNames(Db& db) const override;
+    void alterColumnType(Db& db, const QString& table, const ColumnDef& c) const override;
+    void lockTableForKeys(Db&, const QString&) const override {} // BEGIN IMMEDIATE holds the write lock
+};
+
+class PostgresDialect : public Dialect {
+public:
+    bool isPostgres() const override { return true; }
+    QString decimalToNumber(const QString& expr) const override;
+    std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
+    bool tableExists(Db& db, const QString& table) const override;
+    QStringList tableNames(Db& db) const override;
+    void alterColumnType(Db& db, const QString& table, const ColumnDef& c) const override;
+    void lockTableForKeys(Db& db, const QString& table) const override;
+};
+
+} // namespace ralivo

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "db/DbDescriptor.h"
+
+#include <QString>
+#include <functional>
+
+namespace ralivo {
+
+class Db;
+
+// Making an empty tournament database: the tables and the reference rows.
+namespace Template {
+
+// All tables and indexes, in one transaction. legacy: as a database from before the
+// schema upgrade (no upgrade columns, the old text widths), for tests of the upgrade.
+void createSchema(Db& db, bool legacy = false);
+
+// The reference rows every database starts with (sexes, competition types, and what
+// later parts register through addReferenceData).
+void fillReferenceData(Db& db);
+
+// Further reference data (bye tables, standard playing systems) hooks in here.
+void addReferenceData(const std::function<void(Db&)>& filler);
+
+// Writes a new template file (the build does this once). Fails when the file exists.
+void buildTemplateFile(const QString& path);
+
+// A new database: on SQLite a copy of the template file (overwriting), on PostgreSQL
+// the schema and reference rows in an empty database. Throws DbError with a German
+// text when that is not possible.
+void createDatabase(const DbDescriptor& target, const QString& templatePath);
+
+} // namespace Template
+} // namespace ralivo

@@ -1,0 +1,21 @@
+// Build step: writes the empty template database.
+#include "db/DbError.h"
+#include "db/Template.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "Aufruf: ralivo-mktemplate ZIELDATEI\n");
+        return 2;
+    }
+    try {
+        ralivo::Template::buildTemplateFile(QString::fromLocal8Bit(argv[1]));
+    } catch (const ralivo::DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
