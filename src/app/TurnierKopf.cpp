@@ -36,10 +36,15 @@ Kopfdaten Kopfdaten_Turnier(Db& db, int t_id) {
                                         "JOIN al_conf al ON al.al_id = syf.al_id "
                                         "JOIN konkurrenz kn ON kn.kn_id = al.kn_id "
                                         "JOIN klassen kl ON kl.kl_id = kn.kl_id "
-                                        "WHERE kl.t_id = :t AND e.status BETWEEN 0 AND 4 GROUP BY e.status"));
+                                        "WHERE kl.t_id = :t GROUP BY e.status"));
     q.bind(tid).exec();
-    while (q.next())
-        k.spiele[q.toInt(0)] = q.toInt(1);
+    // Filtering the status in SQL would tempt SQLite into the status index and a scan
+    // of every tournament's matches.
+    while (q.next()) {
+        const int status = q.toInt(0);
+        if (status >= 0 && status < int(k.spiele.size()))
+            k.spiele[status] = q.toInt(1);
+    }
     return k;
 }
 

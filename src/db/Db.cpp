@@ -117,7 +117,16 @@ void Db::close() {
 
 bool Db::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
 
-void Db::exec(const QString& sql, const Binds& binds) { prepare(sql).bind(binds).exec(); }
+void Db::exec(const QString& sql, const Binds& binds) {
+    if (!binds.empty()) {
+        prepare(sql).bind(binds).exec();
+        return;
+    }
+    // Statements without values run directly: PostgreSQL cannot prepare SET, BEGIN or DDL.
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw DbError(errorText(q.lastError()), sql);
+}
 
 QVariant Db::scalar(const QString& sql, const Binds& binds) {
     Query q = prepare(sql);
