@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace ralivo::test {
 
 QString templatePath();

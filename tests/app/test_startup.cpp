@@ -1,0 +1,160 @@
+#include "app/Settings.h"
+#include "app/Startup.h"
+#include "db/Dialect.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+using namespace ralivo;
+using namespace ralivo::test;
+
+namespace {
+
+// A program folder with the template beside it, a per-user folder and settings file,
+// all in one temporary folder.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(tmp.path()).mkpath("prog/NeuDB");
+        ASSERT_TRUE(QFile::copy(templatePath(), tmp.filePath("prog/NeuDB/neu_rlv40db.sqlite")));
+        QFile urk(tmp.filePath("prog/NeuDB/qz_urk.xml"));
+        ASSERT_TRUE(urk.open(QIODevice::WriteOnly));
+        urk.write("<Ralivo/>");
+        urk.close();
+        paths = AppPaths::at(tmp.filePath("prog"), tmp.filePath("user/qz50"));
+        settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
+    }
+    QStringList allFiles() const {
+        QStringList out;
+        QDirIterator it(tmp.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << it.next();
+        out.sort();
+        return out;
+    }
+    Startup startup() { return Startup(paths, *settings, prompt); }
+
+    QTemporaryDir tmp;
+    AppPaths paths;
+    std::unique_ptr<Settings> settings;
+    ScriptPrompt prompt;
+    Db db;
+};
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartCopiesTemplateAndOpensWithoutQuestion) {
+    Startup s = startup();
+    s.ensureUserFolder();
+    EXPECT_TRUE(QFile::exists(paths.defaultDb()));
+    EXPECT_EQ(s.DBConnect(db), Startup::Outcome::Connected);
+    EXPECT_TRUE(prompt.empty());
+    EXPECT_EQ(s.dbpath(), paths.defaultDb());
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_TRUE(db.dialect().tableExists(db, "turniere"));
+}
+
+TEST_F(StartupTest, BlankOrNoRegisteredPathMeansTheDefault) {
+    for (const QString& reg : {QStringLiteral("no"), QStringLiteral("   "), QString()}) {
+        settings->setDbpath(reg);
+        EXPECT_EQ(startup().registeredPath(), paths.defaultDb()) << reg.toStdString();
+    }
+    settings->setDbpath("/x/y.sqlite");
+    EXPECT_EQ(startup().registeredPath(), "/x/y.sqlite");
+}
+
+TEST_F(StartupTest, MissingDatabaseCancelTouchesNoFile) {
+    QDir().mkpath(paths.databaseDir()); // user folder exists, database does not
+    const QStringList before = allFiles();
+    prompt.answer(Prompt::Answer::Cancel);
+    EXPECT_EQ(startup().DBConnect(db), Startup::Outcome::Abort);
+    ASSERT_EQ(prompt.log().size(), 1u);
+    EXPECT_EQ(prompt.lastText(), "Es ist keine Turnier-Datenbank im Verzeichnis \r\n\r\n" + paths.defaultDb() +
+                                     "\r\n\r\nvorhanden. Soll eine neue Datenbank (JA) erstellt oder eine vorhandene "
+                                     "Turnier-Datenbank ausgewählt (NEIN) werden?");
+    EXPECT_EQ(allFiles(), before);
+    EXPECT_FALSE(db.isOpen());
+}
+
+TEST_F(StartupTest, MissingDatabaseYesCreatesFromTemplateAndRegistersIt) {
+    QDir().mkpath(paths.databaseDir());
+    const QString chosen = tmp.filePath("elsewhere/turnier.sqlite");
+    QDir().mkpath(tmp.filePath("elsewhere"));
+    prompt.answer(Prompt::Answer::Yes);
+    prompt.answerFile(chosen);
+    Startup s = startup();
+    EXPECT_EQ(s.DBConnect(db), Startup::Outcome::Connected);
+    EXPECT_EQ(s.dbpath(), chosen);
+    EXPECT_EQ(settings->dbpath(), chosen);
+    EXPECT_TRUE(QFile::exists(tmp.filePath("elsewhere/qz_urk.xml")));
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM ktyp"), 2);
+}
+
+TEST_F(StartupTest, MissingDatabaseYesButCancelledOrNoTemplateEnds) {
+    QDir().mkpath(paths.databaseDir());
+    prompt.answer(Prompt::Answer::Yes); // save dialog cancelled
+    EXPECT_EQ(startup().DBConnect(db), Startup::Outcome::Abort);
+
+    QFile::remove(paths.templateDb());
+    prompt.answer(Prompt::Answer::Yes);
+    prompt.answerFile(tmp.filePath("neu.sqlite"));
+    EXPECT_EQ(startup().DBConnect(db), Startup::Outcome::Abort);
+    EXPECT_FALSE(QFile::exists(tmp.filePath("neu.sqlite")));
+    EXPECT_EQ(settings->dbpath(), "no");
+}
+
+TEST_F(StartupTest, MissingDatabaseNoOpensTheChosenFile) {
+    QDir().mkpath(paths.databaseDir());
+    const QString other = tmp.filePath("other.sqlite");
+    ASSERT_TRUE(QFile::copy(templatePath(), other));
+    prompt.answer(Prompt::Answer::No);
+    prompt.answerFile(other);
+    Startup s = startup();
+    EXPECT_EQ(s.DBConnect(db), Startup::Outcome::Connected);
+    EXPECT_EQ(s.dbpath(), other);
+
+    settings->setDbpath(tmp.filePath("gone.sqlite"));
+    prompt.answer(Prompt::Answer::No); // file dialog cancelled
+    EXPECT_EQ(startup().DBConnect(db), Startup::Outcome::Abort);
+}
+
+TEST_F(StartupTest, UnwritableFolderGivesTheMessageAndEnds) {
+    // /proc takes no new files, not even from root.
+    settings->setDbpath("/proc/version");
+    EXPECT_EQ(startup().DBConnect(db), Startup::Outcome::Abort);
+    EXPECT_EQ(prompt.lastText(), "Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis \r\n\r\n/proc/version"
+                                 "\r\n\r\nhaben. Diese sind unbedingt notwendig zum Betrieb der Anwendung!");
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_TRUE(Startup::IsDirWritable(tmp.path()));
+    EXPECT_FALSE(QFile::exists(tmp.filePath("qzdummy.dat")));
+}
+
+TEST_F(StartupTest, BrokenDatabaseFileIsReportedNotOpened) {
+    const QString broken = tmp.filePath("kaputt.sqlite");
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    settings->setDbpath(broken);
+    Startup s = startup();
+    // Opening may succeed lazily; the first statement must then fail with a message.
+    if (s.DBConnect(db) == Startup::Outcome::Connected)
+        EXPECT_THROW(db.count("SELECT COUNT(*) FROM turniere"), DbError);
+    else
+        EXPECT_TRUE(prompt.lastText().startsWith("Die Turnier-Datenbank kann nicht geöffnet werden"));
+}
+
+TEST_F(StartupTest, VersionText) {
+    EXPECT_EQ(paths.versionText(), "4.0");
+    QFile ini(paths.programDir + "rlv50.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Rlv50]\nanders=1\n");
+    ini.close();
+    EXPECT_EQ(paths.versionText(), "4.000");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[Rlv50]\nversion=5.0.1\n");
+    ini.close();
+    EXPECT_EQ(paths.versionText(), "5.0.1");
+}

@@ -1,0 +1,189 @@
+#include "app/Clock.h"
+#include "app/Settings.h"
+#include "app/ui/TFormHaupt.h"
+#include "support/Fixtures.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace ralivo;
+using namespace ralivo::test;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(tmp.path()).mkpath("prog/NeuDB");
+        ASSERT_TRUE(QFile::copy(templatePath(), tmp.filePath("prog/NeuDB/neu_rlv40db.sqlite")));
+        paths = AppPaths::at(tmp.filePath("prog"), tmp.filePath("user/qz50"));
+        settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
+    }
+
+    // A fixed local address keeps the test off the host's network setup.
+    void fixedAddress() {
+        QDir().mkpath(paths.appPath);
+        QFile ip(paths.localIpFile());
+        ASSERT_TRUE(ip.open(QIODevice::WriteOnly));
+        ip.write("[IP]\nIP-Lokal=127.0.0.2\n");
+    }
+
+    std::unique_ptr<TFormHaupt> open() {
+        auto w = std::make_unique<TFormHaupt>(paths, *settings, prompt, clock);
+        w->show();
+        w->startconnect();
+        return w;
+    }
+
+    // A database with the fixture, registered as the one to open.
+    void useFixtureDatabase() {
+        const QString path = tmp.filePath("turnier.sqlite");
+        ASSERT_TRUE(QFile::copy(templatePath(), path));
+        Db db;
+        db.open(DbDescriptor::sqlite(path));
+        fillTurnierFixture(db, "13.12.2026");
+        settings->setDbpath(path);
+        fixedAddress();
+    }
+
+    QTreeWidgetItem* item(TFormHaupt& w, const QString& text) {
+        const auto hits = w.tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return hits.isEmpty() ? nullptr : hits.first();
+    }
+
+    void click(TFormHaupt& w, const QString& text) {
+        QTreeWidgetItem* it = item(w, text);
+        ASSERT_TRUE(it) << text.toStdString();
+        w.tree()->scrollToItem(it);
+        QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {}, w.tree()->visualItemRect(it).center());
+    }
+
+    QStringList files() const {
+        QStringList out;
+        QDirIterator it(tmp.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out << it.next();
+        out.sort();
+        return out;
+    }
+
+    QTemporaryDir tmp;
+    AppPaths paths;
+    std::unique_ptr<Settings> settings;
+    ScriptPrompt prompt;
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
+};
+
+bool labelShown(QWidget& w, const QString& text) {
+    for (QLabel* l : w.findChildren<QLabel*>())
+        if (l->text() == text)
+            return l->isVisible();
+    return false;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartOpensNewDefaultDatabaseWithoutQuestion) {
+    auto w = open();
+    EXPECT_FALSE(w->appclose());
+    EXPECT_TRUE(prompt.empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(w->dbpath(), paths.defaultDb());
+    EXPECT_TRUE(labelShown(*w, "Bitte legen Sie ein Turnier an!"));
+    EXPECT_EQ(w->tree()->topLevelItem(0)->text(0), "Turniere");
+    EXPECT_EQ(w->qzUserId(), 1);
+    EXPECT_EQ(w->db().count("SELECT status FROM qz_user WHERE user_id = 1"), 1);
+    // Closing deregisters the workstation.
+    w->close();
+    Db db;
+    db.open(DbDescriptor::sqlite(paths.defaultDb()));
+    EXPECT_EQ(db.count("SELECT status FROM qz_user WHERE user_id = 1"), 0);
+}
+
+TEST_F(MainWindowTest, TabsFollowCriteriaHallsCompetitionsAndRegistrations) {
+    useFixtureDatabase();
+    auto w = open();
+    ASSERT_FALSE(w->appclose());
+    click(*w, "Stadtmeisterschaft");
+    EXPECT_EQ(w->aktturnier(), 1);
+    EXPECT_FALSE(labelShown(*w, "Bitte legen Sie ein Turnier an!"));
+    EXPECT_TRUE(w->tabVisible(TFormHaupt::TabKonfiguration));
+    for (auto tab : {TFormHaupt::TabTeilnehmer, TFormHaupt::TabDoppel, TFormHaupt::TabStartgeld,
+                     TFormHaupt::TabAuslosung})
+        EXPECT_FALSE(w->tabVisible(tab)) << tab;
+    EXPECT_EQ(w->headerValue("Teilnehmer:"), "4");
+    EXPECT_EQ(w->headerValue("Vereine:"), "3");
+    // The workstation remembers the tournament.
+    EXPECT_EQ(w->db().count("SELECT aktturnier FROM qz_user WHERE user_id = :u", {{":u", w->qzUserId()}}), 1);
+
+    w->db().exec("INSERT INTO kriterium (kr_id, t_id, kr_bez, stufe) VALUES (1, 1, 'Bezirk', 1)");
+    w->db().exec("INSERT INTO tk_turnierhallen (th_id, t_id, hab_id) VALUES (1, 1, 1)");
+    click(*w, "Stadtmeisterschaft");
+    for (auto tab : {TFormHaupt::TabTeilnehmer, TFormHaupt::TabDoppel, TFormHaupt::TabStartgeld,
+                     TFormHaupt::TabAuslosung})
+        EXPECT_TRUE(w->tabVisible(tab)) << tab;
+    EXPECT_EQ(w->pages()->currentIndex(), TFormHaupt::TabTeilnehmer);
+
+    click(*w, "Herren Doppel (2)");
+    EXPECT_EQ(w->pages()->currentIndex(), TFormHaupt::TabDoppel);
+
+    w->db().exec("DELETE FROM anmeldung WHERE am_id > 1");
+    click(*w, "Stadtmeisterschaft");
+    EXPECT_TRUE(w->tabVisible(TFormHaupt::TabTeilnehmer));
+    EXPECT_FALSE(w->tabVisible(TFormHaupt::TabAuslosung));
+
+    // A draw node opens the draw tab whatever the registrations.
+    click(*w, "RG Vorrunde");
+    EXPECT_TRUE(w->tabVisible(TFormHaupt::TabAuslosung));
+    EXPECT_EQ(w->pages()->currentIndex(), TFormHaupt::TabAuslosung);
+}
+
+TEST_F(MainWindowTest, StatusColoursAndChartOfTheCurrentTournament) {
+    useFixtureDatabase();
+    auto w = open();
+    click(*w, "Stadtmeisterschaft");
+    const std::pair<const char*, QColor> cases[] = {
+        {"Herren A (3)", Qt::blue},         {"Damen A", Qt::red},  {"Herren Doppel (2)", QColor(0, 128, 0)},
+        {"Herren B (1)", Qt::black},
+    };
+    for (const auto& [text, colour] : cases) {
+        QTreeWidgetItem* it = item(*w, text);
+        ASSERT_TRUE(it) << text;
+        EXPECT_EQ(it->foreground(0).color(), colour) << text;
+        EXPECT_TRUE(it->font(0).bold()) << text;
+    }
+    EXPECT_FALSE(item(*w, "Jungen (2)")->font(0).bold());
+    EXPECT_TRUE(w->spielbetriebAction()->isEnabled() == false);
+    w->db().exec("UPDATE al_conf SET al_freigabe = 1 WHERE al_id = 1");
+    click(*w, "Stadtmeisterschaft");
+    EXPECT_TRUE(w->spielbetriebAction()->isEnabled());
+}
+
+TEST_F(MainWindowTest, MissingDatabaseCancelEndsAndTouchesNoFile) {
+    fixedAddress();
+    QDir().mkpath(paths.databaseDir());
+    settings->setDbpath(tmp.filePath("fehlt/turnier.sqlite"));
+    settings->sync();
+    const QStringList before = files();
+    prompt.answer(Prompt::Answer::Cancel);
+    auto w = open();
+    EXPECT_TRUE(w->appclose());
+    EXPECT_FALSE(w->db().isOpen());
+    QTRY_VERIFY(!w->isVisible());
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(MainWindowTest, UnwritableFolderGivesMessageAndEnds) {
+    fixedAddress();
+    settings->setDbpath("/proc/version");
+    auto w = open();
+    EXPECT_TRUE(w->appclose());
+    EXPECT_TRUE(prompt.lastText().startsWith("Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis "));
+    QTRY_VERIFY(!w->isVisible());
+}
