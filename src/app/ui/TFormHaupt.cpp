@@ -298,6 +298,8 @@ void TFormHaupt::startconnect() {
         return;
     }
     m_dbpath = startup.dbpath();
+    m_dbVerzeichnis->setText(m_dbpath);
+    m_dbVerzeichnis->setToolTip(m_dbpath);
     m_userAktivList.clear();
     // Draw options offered for a new draw until the first draw is saved.
     optionen_akt = 17, kohoehe = 32, kobr = 3, kosicht = 0, tiopt = 0, sropt = 1, sglopt = 9, sglep = 3, sgldp = 3,
