@@ -4,7 +4,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 using namespace ralivo;
@@ -12,28 +11,13 @@ using namespace ralivo::test;
 
 namespace {
 
-// A program folder with the template beside it, a per-user folder and settings file,
-// all in one temporary folder.
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir(tmp.path()).mkpath("prog/NeuDB");
-        ASSERT_TRUE(QFile::copy(templatePath(), tmp.filePath("prog/NeuDB/neu_rlv40db.sqlite")));
-        QFile urk(tmp.filePath("prog/NeuDB/qz_urk.xml"));
-        ASSERT_TRUE(urk.open(QIODevice::WriteOnly));
-        urk.write("<Ralivo/>");
-        urk.close();
-        paths = AppPaths::at(tmp.filePath("prog"), tmp.filePath("user/qz50"));
+        paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
     }
-    QStringList allFiles() const {
-        QStringList out;
-        QDirIterator it(tmp.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            out << it.next();
-        out.sort();
-        return out;
-    }
+    QStringList allFiles() const { return filesBelow(tmp.path()); }
     Startup startup() { return Startup(paths, *settings, prompt); }
 
     QTemporaryDir tmp;

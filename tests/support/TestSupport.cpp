@@ -4,6 +4,8 @@
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QUuid>
 
@@ -11,6 +13,25 @@ namespace ralivo::test {
 
 QString templatePath() { return QStringLiteral(RALIVO_TEMPLATE); }
 QString binDir() { return QStringLiteral(RALIVO_BIN_DIR); }
+AppPaths installedProgram(const QTemporaryDir& root) {
+    QDir(root.path()).mkpath(QStringLiteral("prog/NeuDB"));
+    if (!QFile::copy(templatePath(), root.filePath(QStringLiteral("prog/NeuDB/neu_rlv40db.sqlite"))))
+        throw std::runtime_error("template missing");
+    QFile urk(root.filePath(QStringLiteral("prog/NeuDB/qz_urk.xml")));
+    if (urk.open(QIODevice::WriteOnly))
+        urk.write("<Ralivo/>");
+    return AppPaths::at(root.filePath(QStringLiteral("prog")), root.filePath(QStringLiteral("user/qz50")));
+}
+
+QStringList filesBelow(const QString& root) {
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
 QString pgUrl() { return qEnvironmentVariable("RALIVO_TEST_PG"); }
 
 TestDatabase::TestDatabase(Backend backend, bool legacy) : m_backend(backend) {

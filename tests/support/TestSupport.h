@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppPaths.h"
 #include "db/Db.h"
 #include "support/ScriptPrompt.h"
 
@@ -15,6 +16,12 @@ namespace ralivo::test {
 
 QString templatePath();
 QString binDir();
+
+// A program folder "prog/" with the template (and a certificate layout) beside it and a
+// per-user folder "user/qz50/" (not created), both inside root.
+AppPaths installedProgram(const QTemporaryDir& root);
+// Every file and folder below root, sorted: to show that nothing was touched.
+QStringList filesBelow(const QString& root);
 
 // The PostgreSQL server of the test run, or empty when none was given.
 QString pgUrl();

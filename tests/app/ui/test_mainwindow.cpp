@@ -5,7 +5,6 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -21,9 +20,7 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir(tmp.path()).mkpath("prog/NeuDB");
-        ASSERT_TRUE(QFile::copy(templatePath(), tmp.filePath("prog/NeuDB/neu_rlv40db.sqlite")));
-        paths = AppPaths::at(tmp.filePath("prog"), tmp.filePath("user/qz50"));
+        paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
     }
 
@@ -65,14 +62,7 @@ protected:
         QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {}, w.tree()->visualItemRect(it).center());
     }
 
-    QStringList files() const {
-        QStringList out;
-        QDirIterator it(tmp.path(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            out << it.next();
-        out.sort();
-        return out;
-    }
+    QStringList files() const { return filesBelow(tmp.path()); }
 
     QTemporaryDir tmp;
     AppPaths paths;
