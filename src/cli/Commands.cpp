@@ -25,9 +25,9 @@ const char* const kUsage =
     "  upgrade DB          Tabellen aktualisieren, ausgeführte Schritte ausgeben\n"
     "  tree DB             Turnierbaum ausgeben\n"
     "  header DB T_ID      Kopfdaten eines Turniers ausgeben\n"
+    "  tournament-delete DB T_ID   Turnier komplett löschen\n"
+    "  generate DB --regions N --clubs N --players N [--seed S]   Stammdaten erzeugen\n"
     "DB ist eine SQLite-Datei oder postgresql://benutzer@host:port/datenbank";
-
-struct Usage {};
 
 DbDescriptor descriptorOf(const QString& text) {
     const auto d = DbDescriptor::parse(text);
@@ -132,6 +132,8 @@ int run(const QStringList& args, QTextStream& out) {
         {QStringLiteral("upgrade"), cmdUpgrade},
         {QStringLiteral("tree"), cmdTree},
         {QStringLiteral("header"), cmdHeader},
+        {QStringLiteral("tournament-delete"), cmdTournamentDelete},
+        {QStringLiteral("generate"), cmdGenerate},
     };
     try {
         if (args.isEmpty())
