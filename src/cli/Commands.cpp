@@ -36,22 +36,6 @@ DbDescriptor descriptorOf(const QString& text) {
     return *d;
 }
 
-// Opens an existing database and brings it up to date, as the program does on every open.
-void openExisting(Db& db, const QString& text) {
-    const DbDescriptor d = descriptorOf(text);
-    if (!d.isPostgres() && !QFileInfo::exists(d.path))
-        throw DbError(QStringLiteral("Die Datenbank ist nicht vorhanden: ") + d.path);
-    db.open(d);
-}
-
-int intArg(const QString& s) {
-    bool ok = false;
-    const int v = s.toInt(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("Keine gültige Zahl: ") + s);
-    return v;
-}
-
 void printTree(const TreeNode& node, int level, QTextStream& out) {
     out << QString(level * 2, QLatin1Char(' ')) << node.text << '\t' << node.info.klstat << '\n';
     for (const TreeNode& c : node.children)
@@ -84,8 +68,7 @@ int cmdTree(const QStringList& a, QTextStream& out) {
     if (a.size() != 1)
         throw Usage{};
     Db db;
-    openExisting(db, a[0]);
-    Tabellen_Aenderung(db);
+    openCurrent(db, a[0]);
     const SystemClock clock;
     QHash<int, int> felder, konkurrenzen;
     QList<int> turniere;
@@ -110,8 +93,7 @@ int cmdHeader(const QStringList& a, QTextStream& out) {
     if (a.size() != 2)
         throw Usage{};
     Db db;
-    openExisting(db, a[0]);
-    Tabellen_Aenderung(db);
+    openCurrent(db, a[0]);
     const int t_id = intArg(a[1]);
     if (db.count(QStringLiteral("SELECT COUNT(*) FROM turniere WHERE t_id = :t"), {{QStringLiteral(":t"), t_id}}) == 0)
         throw DbError(QStringLiteral("Turnier nicht vorhanden: ") + a[1]);
@@ -125,6 +107,26 @@ int cmdHeader(const QStringList& a, QTextStream& out) {
 }
 
 } // namespace
+
+void openExisting(Db& db, const QString& text) {
+    const DbDescriptor d = descriptorOf(text);
+    if (!d.isPostgres() && !QFileInfo::exists(d.path))
+        throw DbError(QStringLiteral("Die Datenbank ist nicht vorhanden: ") + d.path);
+    db.open(d);
+}
+
+void openCurrent(Db& db, const QString& text) {
+    openExisting(db, text);
+    Tabellen_Aenderung(db);
+}
+
+int intArg(const QString& s) {
+    bool ok = false;
+    const int v = s.toInt(&ok);
+    if (!ok)
+        throw DbError(QStringLiteral("Keine gültige Zahl: ") + s);
+    return v;
+}
 
 int run(const QStringList& args, QTextStream& out) {
     static const std::map<QString, std::function<int(const QStringList&, QTextStream&)>> commands = {

@@ -15,9 +15,11 @@ QAction* disabled(QMenu* menu, const char* text) {
 }
 } // namespace
 
-void build(QMenuBar* bar, QWidget* owner, QMenu*& spielbetriebMenu, QAction*& spielbetrieb) {
+void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetriebMenu, QAction*& spielbetrieb) {
     QMenu* zentral = bar->addMenu(QStringLiteral("Zentrale Daten"));
-    for (const char* t : {"Daten-Center", "Spielsysteme", "Halle/Tische", "Vorgabeturnier", "Urkunden Layout"})
+    QAction* datenCenter = zentral->addAction(QStringLiteral("Daten-Center"));
+    QObject::connect(datenCenter, &QAction::triggered, owner, hooks.datenCenter);
+    for (const char* t : {"Spielsysteme", "Halle/Tische", "Vorgabeturnier", "Urkunden Layout"})
         disabled(zentral, t);
     QMenu* import = zentral->addMenu(QStringLiteral("Import"));
     for (const char* t : {"CLICK-TT Vereine", "CLICK-TT Spieler", "CLICK-TT Q-TTR+Spieler (Mannschaftsmeldung)",

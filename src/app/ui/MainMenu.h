@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -9,6 +11,9 @@ namespace ralivo::MainMenu {
 
 // The main menu. Entries whose windows do not exist yet are present but disabled.
 // spielbetriebMenu/spielbetrieb receive the game-operation menu and its action.
-void build(QMenuBar* bar, QWidget* owner, QMenu*& spielbetriebMenu, QAction*& spielbetrieb);
+struct Hooks {
+    std::function<void()> datenCenter;
+};
+void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetriebMenu, QAction*& spielbetrieb);
 
 } // namespace ralivo::MainMenu

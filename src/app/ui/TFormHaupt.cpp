@@ -8,20 +8,24 @@
 #include "app/TurnierKopf.h"
 #include "app/TurnierStatus.h"
 #include "app/ui/MainMenu.h"
+#include "centraldata/ui/TFormDatenCenter.h"
 #include "db/Upgrade.h"
+#include "tournament/ui/KonfigurationTab.h"
+#include "tournament/ui/TurnierKontextMenu.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QSplitter>
@@ -110,7 +114,9 @@ TFormHaupt::TFormHaupt(const AppPaths& paths, Settings& settings, Prompt& prompt
 TFormHaupt::~TFormHaupt() = default;
 
 void TFormHaupt::buildMenu() {
-    MainMenu::build(menuBar(), this, m_spielbetriebMenu, m_spielbetrieb);
+    MainMenu::Hooks hooks;
+    hooks.datenCenter = [this] { datenCenter(0); };
+    MainMenu::build(menuBar(), this, hooks, m_spielbetriebMenu, m_spielbetrieb);
 }
 
 void TFormHaupt::buildCentral() {
@@ -122,6 +128,29 @@ void TFormHaupt::buildCentral() {
     m_tree->setMinimumWidth(120);
     m_tree->resize(190, m_tree->height());
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onNodeClicked(item); });
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QTreeWidget::customContextMenuRequested, this, &TFormHaupt::onTreeMenu);
+    TurnierKontextMenu::Hooks menuHooks;
+    menuHooks.turnierNeu = [this](int t_id) { turnierAktivieren(t_id); };
+    menuHooks.turnierGeaendert = [this](int) {
+        baumNachAenderung();
+        StartShow_Turnier();
+    };
+    menuHooks.turnierGeloescht = [this](int t_id) {
+        if (m_aktturnier == t_id) {
+            m_aktturnier = 0;
+            m_selected = TNodeInfo{};
+        }
+        baumNachAenderung();
+        StartShow_Turnier();
+    };
+    menuHooks.status = [this](const QString& text) {
+        m_status[0]->setText(text);
+        m_status[0]->repaint();
+    };
+    menuHooks.userId = [this] { return m_qzUserId; };
+    m_turnierMenu = new TurnierKontextMenu(m_db, m_prompt, menuHooks, this);
+    m_turnierMenu->setDatencenter([this](int v_id) { datenCenter(v_id); });
     splitter->addWidget(m_tree);
 
     auto* right = new QWidget;
@@ -198,18 +227,15 @@ void TFormHaupt::buildCentral() {
     m_rightStack->addWidget(m_keinTurnier);
 
     m_pages = new QTabWidget;
-    auto* konfig = new QWidget;
-    auto* kl = new QHBoxLayout(konfig);
-    auto* vbox = new QGroupBox(QStringLiteral("Veranstalter"));
-    m_veranstalter = new QLabel;
-    (new QVBoxLayout(vbox))->addWidget(m_veranstalter);
-    auto* rbox = new QGroupBox(QStringLiteral("Rechnungsanschrift"));
-    m_rechnung = new QLabel;
-    (new QVBoxLayout(rbox))->addWidget(m_rechnung);
-    kl->addWidget(vbox);
-    kl->addWidget(rbox);
-    kl->addStretch();
-    m_pages->addTab(konfig, QStringLiteral("Konfiguration"));
+    KonfigurationTab::Hooks tabHooks;
+    tabHooks.baumNeu = [this] {
+        baumNachAenderung();
+        if (m_aktturnier > 0)
+            KlasseStatus_Turnier(m_aktturnier); // colours of the rebuilt nodes
+    };
+    tabHooks.tabsNeu = [this] { Turnier_TabOpen(m_aktturnier); };
+    m_konfig = new KonfigurationTab(m_db, m_prompt, m_clock, tabHooks);
+    m_pages->addTab(m_konfig, QStringLiteral("Konfiguration"));
     for (const char* name : {"Teilnehmer", "Doppel/Mixed", "Startgeld", "Auslosung"})
         m_pages->addTab(new QWidget, QString::fromUtf8(name));
     m_rightStack->addWidget(m_pages);
@@ -420,6 +446,68 @@ void TFormHaupt::onNodeClicked(QTreeWidgetItem* item) {
     }
 }
 
+void TFormHaupt::onTreeMenu(const QPoint& pos) {
+    // A right click selects the node like a left click, so the menu works on what it shows.
+    if (QTreeWidgetItem* item = m_tree->itemAt(pos))
+        onNodeClicked(item);
+    const QTreeWidgetItem* current = m_tree->currentItem();
+    m_turnierMenu->zustandFuer(current ? unpackInfo(current->data(0, kInfoRole)).t_id : 0);
+    m_turnierMenu->menu()->popup(m_tree->viewport()->mapToGlobal(pos));
+}
+
+void TFormHaupt::datenCenter(int v_id) {
+    if (!m_connected)
+        return;
+    // Modal, also above the tournament window whose "&Datencenter" button opens it.
+    QDialog dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Ralivo - Daten-Center"));
+    auto* center = new TFormDatenCenter(m_db, m_prompt, &dlg);
+    center->setWindowFlags(Qt::Widget);
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(center);
+    dlg.resize(center->size());
+    center->showPositioned(v_id);
+    m_datenCenterOffen = &dlg;
+    dlg.exec();
+    m_datenCenterOffen = nullptr;
+    // Clubs and addresses shown in the header may have changed.
+    if (m_aktturnier > 0)
+        StartShow_Turnier();
+}
+
+void TFormHaupt::setDatencenter(std::function<void(int)> datencenter) {
+    m_turnierMenu->setDatencenter(std::move(datencenter));
+}
+
+void TFormHaupt::baumNachAenderung() {
+    const TNodeInfo auswahl = m_selected;
+    TreeNeu();
+    QTreeWidgetItem* hit = nullptr;
+    for (QTreeWidgetItemIterator it(m_tree); *it && !hit; ++it) {
+        TNodeInfo j = unpackInfo((*it)->data(0, kInfoRole));
+        j.klstat = auswahl.klstat;
+        if (auswahl.t_id > 0 && j == auswahl)
+            hit = *it;
+    }
+    if (hit) {
+        m_tree->setCurrentItem(hit);
+        return;
+    }
+    // The node is gone (deleted class or competition): its tournament stays selected.
+    m_selected = TNodeInfo{};
+    m_selected.t_id = qMax(0, m_aktturnier);
+    selectTournament(m_aktturnier);
+}
+
+void TFormHaupt::turnierAktivieren(int t_id) {
+    m_aktturnier = t_id;
+    m_selected = TNodeInfo{};
+    m_selected.t_id = t_id;
+    baumNachAenderung();
+    StartShow_Turnier();
+}
+
 bool TFormHaupt::tabVisible(Tab tab) const { return m_pages->isTabVisible(tab) && m_rightStack->currentWidget() == m_pages; }
 
 void TFormHaupt::Turnier_TabOpen(int t_id) {
@@ -462,8 +550,8 @@ void TFormHaupt::StartShow_Turnier() {
         }
     }
 
-    m_veranstalter->setText(anzeige.veranstalter(m_aktturnier).join(QLatin1Char('\n')));
-    m_rechnung->setText(anzeige.rechnungsanschrift(m_aktturnier).join(QLatin1Char('\n')));
+    m_konfig->zeigeTurnier(m_aktturnier);
+    m_konfig->setAdressen(anzeige.veranstalter(m_aktturnier), anzeige.rechnungsanschrift(m_aktturnier));
     m_turnierName->setText(anzeige.turnierName(m_aktturnier));
     Kopfdaten_Turnier(m_aktturnier);
     KlasseStatus_Turnier(m_aktturnier);

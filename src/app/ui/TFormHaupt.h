@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QDialog;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -25,8 +26,10 @@ class QChart;
 namespace ralivo {
 
 class Clock;
+class KonfigurationTab;
 class Prompt;
 class Settings;
+class TurnierKontextMenu;
 
 // The main window: tournament tree, header with counts and match chart, the tabs of
 // the current tournament, menu, status bar and timers. It owns the connection.
@@ -49,6 +52,11 @@ public:
     void KlasseStatus_Turnier(int t_id);
     void TreeNodeAendern(const QString& text, int t_id, int syf_id, int al_id, int kn_id, int kl_id);
     void selectTournament(int t_id);
+    // The central-data window, modal, positioned on a club when v_id > 0.
+    void datenCenter(int v_id = 0);
+    QDialog* datenCenterOffen() const { return m_datenCenterOffen; }
+    // Replaces what "&Datencenter" of the tournament window opens.
+    void setDatencenter(std::function<void(int v_id)> datencenter);
 
     Db& db() { return m_db; }
     int aktturnier() const { return m_aktturnier; }
@@ -62,6 +70,8 @@ public:
     QLabel* statusPanel(int i) const { return m_status[i]; }
     QAction* spielbetriebAction() const { return m_spielbetrieb; }
     QString headerValue(const QString& caption) const;
+    KonfigurationTab* konfiguration() const { return m_konfig; }
+    TurnierKontextMenu* turnierMenu() const { return m_turnierMenu; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -76,6 +86,10 @@ private:
     void onTimer2();
     void onTimerUser();
     void onNodeClicked(QTreeWidgetItem* item);
+    void onTreeMenu(const QPoint& pos);
+    // The tree after a change of the setup: rebuilt, the selected node selected again.
+    void baumNachAenderung();
+    void turnierAktivieren(int t_id);
     void faerbeBaum();
     void abort();
     QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const TreeNode& node);
@@ -121,8 +135,9 @@ private:
     QWidget* m_turnierPage = nullptr;
     QLabel* m_keinTurnier = nullptr;
     QTabWidget* m_pages = nullptr;
-    QLabel* m_veranstalter = nullptr;
-    QLabel* m_rechnung = nullptr;
+    KonfigurationTab* m_konfig = nullptr;
+    TurnierKontextMenu* m_turnierMenu = nullptr;
+    QDialog* m_datenCenterOffen = nullptr;
     QLabel* m_status[4] = {};
     QAction* m_spielbetrieb = nullptr;
     QMenu* m_spielbetriebMenu = nullptr;

@@ -1,6 +1,7 @@
 #include "app/Clock.h"
 #include "app/Settings.h"
 #include "app/ui/TFormHaupt.h"
+#include "centraldata/ui/TFormDatenCenter.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
@@ -10,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <QDialog>
 #include <QTreeWidget>
 
 using namespace ralivo;
@@ -176,4 +180,25 @@ TEST_F(MainWindowTest, UnwritableFolderGivesMessageAndEnds) {
     EXPECT_TRUE(w->appclose());
     EXPECT_TRUE(prompt.lastText().startsWith("Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis "));
     QTRY_VERIFY(!w->isVisible());
+}
+
+TEST_F(MainWindowTest, DatenCenterOpensModalOnTheClub) {
+    useFixtureDatabase();
+    auto w = open();
+    w->db().exec("INSERT INTO gebiet (g_id, gebiet, abkz, gu_id) VALUES (1, 'Deutschland', 'DE', 0)");
+    w->db().exec("INSERT INTO verein (v_id, vnr, verein, g_id) VALUES (4, '0815', 'TTC Zeil', 1)");
+    int aktuell = -1;
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        modal = dlg && dlg == w->datenCenterOffen();
+        if (auto* center = dlg ? dlg->findChild<TFormDatenCenter*>() : nullptr)
+            aktuell = center->aktuellerVerein();
+        if (dlg)
+            dlg->close();
+    });
+    w->datenCenter(4);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(aktuell, 4);
+    EXPECT_EQ(w->datenCenterOffen(), nullptr);
 }

@@ -1,0 +1,107 @@
+#include "app/Prompt.h"
+#include "centraldata/Gebiete.h"
+#include "centraldata/Generator.h"
+#include "centraldata/Vereine.h"
+#include "db/Db.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <stdexcept>
+
+using namespace ralivo;
+
+namespace {
+
+constexpr GeneratorAuftrag kAuftrag{60, 1500, 100000, 1};
+
+// Nobody to ask in a benchmark; a message would mean a broken run.
+class StummerPrompt : public Prompt {
+  public:
+    void info(const QString& t) override { melden(t); }
+    void warning(const QString& t) override { melden(t); }
+    void error(const QString& t) override { melden(t); }
+    bool confirm(const QString& t) override { return melden(t), false; }
+    bool yesNo(const QString& t) override { return melden(t), false; }
+    Answer yesNoCancel(const QString& t) override { return melden(t), Answer::Cancel; }
+    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+
+  private:
+    static void melden(const QString& t) { std::fprintf(stderr, "Meldung: %s\n", qPrintable(t)); }
+};
+
+QString frischeKopie(const QTemporaryDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(RALIVO_TEMPLATE), path))
+        throw std::runtime_error("template missing: " RALIVO_TEMPLATE);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+void BM_Generate_60_1500_100000(benchmark::State& state) {
+    QTemporaryDir dir;
+    StummerPrompt prompt;
+    int lauf = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = frischeKopie(dir, QStringLiteral("gen%1.sqlite").arg(lauf++));
+        {
+            Db db;
+            db.open(DbDescriptor::sqlite(path));
+            state.ResumeTiming();
+            const auto e = Generator(db, prompt).erzeugen(kAuftrag);
+            state.PauseTiming();
+            if (!e)
+                state.SkipWithError("generate refused");
+        }
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Generate_60_1500_100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+struct Bevoelkert {
+    QTemporaryDir dir;
+    QString path;
+    Bevoelkert() {
+        path = frischeKopie(dir, QStringLiteral("zentral.sqlite"));
+        Db db;
+        db.open(DbDescriptor::sqlite(path));
+        StummerPrompt prompt;
+        if (!Generator(db, prompt).erzeugen(kAuftrag))
+            throw std::runtime_error("generate refused");
+    }
+};
+
+const Bevoelkert& bevoelkert() {
+    static const Bevoelkert b;
+    return b;
+}
+
+// What the Daten-Center reads when it opens: the region tree and the clubs of the subtree
+// of region 1 (players only for the current club).
+void BM_DatenCenterRegion1(benchmark::State& state) {
+    Db db;
+    db.open(DbDescriptor::sqlite(bevoelkert().path));
+    StummerPrompt prompt;
+    Gebiete gebiete(db, prompt);
+    Vereine vereine(db, prompt);
+    size_t vereinAnzahl = 0;
+    for (auto _ : state) {
+        GebietKnoten baum = gebiete.GebietInit();
+        const std::vector<VereinZeile> liste = vereine.SQLcode(gebiete.gidwert(1), 1);
+        vereinAnzahl = liste.size();
+        benchmark::DoNotOptimize(baum);
+    }
+    state.counters["vereine"] = static_cast<double>(vereinAnzahl);
+}
+BENCHMARK(BM_DatenCenterRegion1)->Unit(benchmark::kMillisecond);
+
+} // namespace

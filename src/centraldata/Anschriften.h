@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace ralivo {
+
+class Db;
+class Prompt;
+
+// The fifteen columns of an address row but its key.
+struct AnschriftDaten {
+    QString name;
+    QString vorname;
+    QString strasse;
+    QString plz;
+    QString ort;
+    QString telpr;
+    QString teldi;
+    QString fax;
+    QString faxdi;
+    QString email;
+    QString handy;
+    QString blz;
+    QString konto;
+    QString bank;
+
+    bool operator==(const AnschriftDaten&) const = default;
+};
+
+struct AnschriftZeile {
+    int n_id = 0;
+    AnschriftDaten daten;
+};
+
+// An entry of the address lookups of the club window.
+struct AnschriftAuswahl {
+    int n_id = 0;
+    QString text; // name, first name, street, postcode and town
+};
+
+// The pool of postal addresses and its commands.
+class Anschriften {
+  public:
+    static constexpr int kDecke = 99999;
+
+    Anschriften(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
+
+    // All addresses by name, first name, town.
+    std::vector<AnschriftZeile> liste();
+    std::vector<AnschriftAuswahl> auswahl();
+    std::optional<AnschriftDaten> lesen(int n_id);
+
+    bool neuMoeglich();
+    // New address: key, or nullopt after a message (nothing written).
+    std::optional<int> neu(const AnschriftDaten& d);
+    // Change with copy-on-change in one transaction: the key that now holds the values,
+    // or nullopt after a message (nothing written, no copy left).
+    std::optional<int> aendern(int n_id, const AnschriftDaten& d);
+
+    // Copy-on-change inside the caller's transaction: 0 in place, else the copy's key;
+    // nullopt when no key was left.
+    std::optional<int> AnschriftTurnier(int n_id);
+    // True when an address with the same name, first name, street, postcode and town
+    // exists (addresses in ausser not counted) and was reported.
+    bool Dublette_Anschrift(const AnschriftDaten& d, const std::vector<int>& ausser = {});
+
+    bool loeschen(int n_id);
+
+  private:
+    bool pruefeFelder(const AnschriftDaten& d);
+    std::optional<int> kopieren(int n_id, Prompt& prompt);
+    bool dublette(const AnschriftDaten& d, const std::vector<int>& ausser, Prompt& prompt);
+    void schreiben(int n_id, const AnschriftDaten& d);
+
+    Db& m_db;
+    Prompt& m_prompt;
+};
+
+} // namespace ralivo

@@ -1,0 +1,222 @@
+#include "centraldata/Spieler.h"
+
+#include "app/Prompt.h"
+#include "app/Utils.h"
+#include "centraldata/PufferPrompt.h"
+#include "centraldata/Texte.h"
+#include "db/Db.h"
+#include "db/TDM.h"
+
+namespace ralivo {
+
+namespace {
+const QString kNichtMehrDa = QStringLiteral("Der Datensatz ist nicht mehr vorhanden.");
+const QString kHatAnmeldungen =
+    QStringLiteral("Spieler kann nicht gelöscht werden, da dieser noch bei einem Turnier verwendet wird");
+
+// The values as they are stored.
+SpielerDaten gespeichert(const SpielerDaten& d) {
+    SpielerDaten s = d;
+    s.name = Spieler::ersterBuchstabeGross(d.name);
+    s.vorname = Spieler::ersterBuchstabeGross(d.vorname);
+    return s;
+}
+} // namespace
+
+QString Spieler::ersterBuchstabeGross(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    QString t = text;
+    t[0] = t[0].toUpper();
+    return t;
+}
+
+std::vector<SpielerZeile> Spieler::liste(int v_id) {
+    std::vector<SpielerZeile> out;
+    Query q = m_db.prepare(
+        QStringLiteral("SELECT s.sl_id, s.name, s.vorname, s.gebdatum, g.geschlecht, s.spielnr, s.cl_intnr, "
+                       "s.qttr, s.turlz, "
+                       "(SELECT COUNT(*) FROM anmeldung a WHERE a.sl_id = s.sl_id) "
+                       "FROM spieler s LEFT JOIN gtyp g ON g.ges_id = s.ges_id WHERE s.v_id = :v "
+                       "ORDER BY s.name, s.vorname, s.sl_id"));
+    q.bind(QStringLiteral(":v"), v_id).exec();
+    while (q.next())
+        out.push_back({q.toInt(0), q.toString(1), q.toString(2), q.toString(3), q.toString(4), q.toString(5),
+                       q.toString(6), q.toString(7), q.toString(8), q.toInt(9)});
+    return out;
+}
+
+std::optional<SpielerDaten> Spieler::lesen(int sl_id) {
+    Query q = m_db.prepare(QStringLiteral("SELECT name, vorname, gebdatum, spielnr, cl_intnr, qttr, turlz, "
+                                          "ges_id FROM spieler WHERE sl_id = :s"));
+    q.bind(QStringLiteral(":s"), sl_id).exec();
+    if (!q.next())
+        return std::nullopt;
+    return SpielerDaten{q.toString(0), q.toString(1), q.toString(2), q.toString(3),
+                        q.toString(4), q.toString(5), q.toString(6), q.toInt(7)};
+}
+
+bool Spieler::neuMoeglich() {
+    PufferPrompt puffer(m_prompt);
+    bool ok = false;
+    {
+        Transaction tx(m_db); // only looks; rolled back
+        ok = TDM(m_db, puffer)
+                 .max_ID_table(QStringLiteral("spieler"), QStringLiteral("sl_id"), kDecke)
+                 .has_value();
+    }
+    puffer.abspielen();
+    return ok;
+}
+
+bool Spieler::vorpruefen(SpielerDaten& d) {
+    if (!Utils::pruefeEingabe(d.name, QStringLiteral("Name"), m_prompt) ||
+        !Utils::pruefeEingabe(d.vorname, QStringLiteral("Vorname"), m_prompt))
+        return false;
+    if (!Utils::datumNormalisieren(d.gebdatum, QStringLiteral("Geburtsdatum"), m_prompt))
+        return false;
+    d.spielnr = d.spielnr.trimmed();
+    if (d.spielnr.isEmpty())
+        d.spielnr = QStringLiteral(" ");
+    return true;
+}
+
+void Spieler::schreiben(int sl_id, const SpielerDaten& d) {
+    m_db.exec(QStringLiteral("UPDATE spieler SET name = :n, vorname = :vn, gebdatum = :geb, spielnr = :nr, "
+                             "cl_intnr = :cl, qttr = :q, turlz = :lz, ges_id = :ges WHERE sl_id = :id"),
+              {{QStringLiteral(":n"), sqlText(d.name)},
+               {QStringLiteral(":vn"), sqlText(d.vorname)},
+               {QStringLiteral(":geb"), sqlText(d.gebdatum)},
+               {QStringLiteral(":nr"), sqlText(d.spielnr)},
+               {QStringLiteral(":cl"), sqlText(d.cl_intnr)},
+               {QStringLiteral(":q"), sqlText(d.qttr)},
+               {QStringLiteral(":lz"), sqlText(d.turlz)},
+               {QStringLiteral(":ges"), d.ges_id == 1 ? 1 : 0},
+               {QStringLiteral(":id"), sl_id}});
+}
+
+std::optional<int> Spieler::neu(int v_id, SpielerDaten& d) {
+    if (!vorpruefen(d))
+        return std::nullopt;
+    const SpielerDaten werte = gespeichert(d);
+    PufferPrompt puffer(m_prompt);
+    std::optional<int> sl_id;
+    {
+        Transaction tx(m_db);
+        if (!dublette(v_id, werte, {}, puffer)) {
+            sl_id =
+                TDM(m_db, puffer).max_ID_table(QStringLiteral("spieler"), QStringLiteral("sl_id"), kDecke);
+            if (sl_id) {
+                m_db.exec(QStringLiteral("INSERT INTO spieler (sl_id, v_id) VALUES (:id, :v)"),
+                          {{QStringLiteral(":id"), *sl_id}, {QStringLiteral(":v"), v_id}});
+                schreiben(*sl_id, werte);
+                tx.commit();
+            }
+        }
+    }
+    puffer.abspielen();
+    if (sl_id)
+        d = werte;
+    return sl_id;
+}
+
+std::optional<int> Spieler::aendern(int sl_id, int v_id, SpielerDaten& d) {
+    if (!vorpruefen(d))
+        return std::nullopt;
+    const SpielerDaten werte = gespeichert(d);
+    PufferPrompt puffer(m_prompt);
+    std::optional<int> ziel;
+    {
+        Transaction tx(m_db);
+        if (!lesen(sl_id)) {
+            puffer.warning(kNichtMehrDa);
+        } else if (const std::optional<int> kopie = kopieren(sl_id, v_id, puffer)) {
+            const int bearbeitet = *kopie > 0 ? *kopie : sl_id;
+            // The copy and the row it was made from are the same person.
+            if (!dublette(v_id, werte, {sl_id, bearbeitet}, puffer)) {
+                schreiben(bearbeitet, werte);
+                tx.commit();
+                ziel = bearbeitet;
+            }
+        }
+    }
+    puffer.abspielen();
+    if (ziel)
+        d = werte;
+    return ziel;
+}
+
+std::optional<int> Spieler::SpielerTurnier(int sl_id, int v_id) {
+    return kopieren(sl_id, v_id, m_prompt);
+}
+
+std::optional<int> Spieler::kopieren(int sl_id, int v_id, Prompt& prompt) {
+    const int anmeldungen = m_db.count(QStringLiteral("SELECT COUNT(*) FROM anmeldung WHERE sl_id = :s"),
+                                       {{QStringLiteral(":s"), sl_id}});
+    if (anmeldungen < 2)
+        return 0;
+    const std::optional<int> neu =
+        TDM(m_db, prompt).max_ID_table(QStringLiteral("spieler"), QStringLiteral("sl_id"), kDecke);
+    if (!neu)
+        return std::nullopt;
+    m_db.exec(
+        QStringLiteral("INSERT INTO spieler (sl_id, v_id, name, vorname, gebdatum, spielnr, ges_id, turlz) "
+                       "SELECT :neu, :v, name, vorname, gebdatum, spielnr, ges_id, turlz FROM spieler "
+                       "WHERE sl_id = :s"),
+        {{QStringLiteral(":neu"), *neu}, {QStringLiteral(":v"), v_id}, {QStringLiteral(":s"), sl_id}});
+    return *neu;
+}
+
+bool Spieler::Dublette_SpielerVerein(int v_id, const SpielerDaten& d, const std::vector<int>& ausser) {
+    return dublette(v_id, d, ausser, m_prompt);
+}
+
+bool Spieler::dublette(int v_id, const SpielerDaten& d, const std::vector<int>& ausser, Prompt& prompt) {
+    QString sql =
+        QStringLiteral("SELECT name, vorname FROM spieler WHERE v_id = :v AND name = :n AND vorname = :vn "
+                       "AND gebdatum = :geb");
+    Binds binds{{QStringLiteral(":v"), v_id},
+                {QStringLiteral(":n"), sqlText(d.name)},
+                {QStringLiteral(":vn"), sqlText(d.vorname)},
+                {QStringLiteral(":geb"), sqlText(d.gebdatum)}};
+    for (size_t i = 0; i < ausser.size(); ++i) {
+        const QString p = QStringLiteral(":x%1").arg(i);
+        sql += QStringLiteral(" AND sl_id <> ") + p;
+        binds.emplace_back(p, ausser[i]);
+    }
+    Query q = m_db.prepare(sql + QStringLiteral(" ORDER BY sl_id"));
+    q.bind(binds).exec();
+    if (!q.next())
+        return false;
+    prompt.warning(QStringLiteral("Es existiert schon ein Spieler ") + q.toString(0) + QStringLiteral(", ") +
+                   q.toString(1));
+    return true;
+}
+
+bool Spieler::loeschen(int sl_id) {
+    const std::optional<SpielerDaten> s = lesen(sl_id);
+    if (!s)
+        return false;
+    if (TDM(m_db, m_prompt)
+            .prf_del(QStringLiteral("anmeldung"), QStringLiteral("sl_id"), kHatAnmeldungen, sl_id))
+        return false;
+    if (!m_prompt.confirm(QStringLiteral("Soll Datensatz ") + s->vorname + QLatin1Char(' ') + s->name +
+                          QStringLiteral(" wirklich gelöscht werden ?")))
+        return false;
+    PufferPrompt puffer(m_prompt);
+    bool ok = false;
+    {
+        Transaction tx(m_db);
+        if (!TDM(m_db, puffer)
+                 .prf_del(QStringLiteral("anmeldung"), QStringLiteral("sl_id"), kHatAnmeldungen, sl_id)) {
+            m_db.exec(QStringLiteral("DELETE FROM spieler WHERE sl_id = :s"),
+                      {{QStringLiteral(":s"), sl_id}});
+            tx.commit();
+            ok = true;
+        }
+    }
+    puffer.abspielen();
+    return ok;
+}
+
+} // namespace ralivo

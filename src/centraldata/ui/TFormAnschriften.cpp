@@ -1,0 +1,103 @@
+#include "centraldata/ui/TFormAnschriften.h"
+
+#include "centraldata/ui/ListenModell.h"
+#include "centraldata/ui/TFormAnschrift.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ralivo {
+
+TFormAnschriften::TFormAnschriften(Db& db, Prompt& prompt, QWidget* parent)
+    : QDialog(parent), m_db(db), m_prompt(prompt), m_anschriften(db, prompt) {
+    setWindowTitle(QStringLiteral("Anschriften"));
+    resize(900, 500);
+    m_modell = new ListenModell({QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Straße"),
+                                 QStringLiteral("PLZ"), QStringLiteral("Ort"), QStringLiteral("Tel. (pr.)"),
+                                 QStringLiteral("Handy"), QStringLiteral("E-Mail")},
+                                this);
+    m_liste = new QTableView;
+    gitterEinrichten(m_liste, m_modell);
+    connect(m_liste, &QTableView::doubleClicked, this, &TFormAnschriften::aendern);
+
+    m_neu = new QPushButton(QStringLiteral("&Neu"));
+    m_aendern = new QPushButton(QStringLiteral("&Ändern"));
+    m_loeschen = new QPushButton(QStringLiteral("&Löschen"));
+    auto* schliessen = new QPushButton(QStringLiteral("&Schließen"));
+    connect(m_neu, &QPushButton::clicked, this, &TFormAnschriften::neu);
+    connect(m_aendern, &QPushButton::clicked, this, &TFormAnschriften::aendern);
+    connect(m_loeschen, &QPushButton::clicked, this, &TFormAnschriften::loeschen);
+    connect(schliessen, &QPushButton::clicked, this, &QDialog::accept);
+    m_anzahl = new QLabel;
+
+    auto* unten = new QHBoxLayout;
+    unten->addWidget(m_anzahl);
+    unten->addStretch();
+    for (QPushButton* k : {m_neu, m_aendern, m_loeschen, schliessen}) {
+        k->setAutoDefault(false);
+        unten->addWidget(k);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_liste);
+    layout->addLayout(unten);
+    laden(0);
+}
+
+void TFormAnschriften::laden(int n_id) {
+    std::vector<ListenModell::Zeile> zeilen;
+    for (const AnschriftZeile& a : m_anschriften.liste()) {
+        const AnschriftDaten& d = a.daten;
+        zeilen.push_back(
+            {a.n_id, {d.name, d.vorname, d.strasse, d.plz, d.ort, d.telpr, d.handy, d.email}, false});
+    }
+    m_modell->setzen(std::move(zeilen));
+    m_anzahl->setText(QStringLiteral("Anzahl: ") + QString::number(m_modell->rowCount()));
+    const int zeile = m_modell->zeileVon(n_id);
+    zeileWaehlen(m_liste, zeile >= 0 ? zeile : (m_modell->rowCount() > 0 ? 0 : -1));
+    knoepfeSetzen();
+}
+
+void TFormAnschriften::knoepfeSetzen() {
+    const bool zeilen = m_modell->rowCount() > 0;
+    m_aendern->setEnabled(zeilen);
+    m_loeschen->setEnabled(zeilen);
+}
+
+void TFormAnschriften::positioniere(int n_id) {
+    laden(n_id);
+}
+
+int TFormAnschriften::aktuelleAnschrift() const {
+    return m_modell->schluessel(aktuelleZeile(m_liste));
+}
+
+void TFormAnschriften::neu() {
+    if (!m_anschriften.neuMoeglich())
+        return;
+    TFormAnschrift fenster(m_db, m_prompt, this);
+    if (const std::optional<int> n_id = fenster.neu())
+        laden(*n_id);
+}
+
+void TFormAnschriften::aendern() {
+    const int n_id = aktuelleAnschrift();
+    if (n_id <= 0)
+        return;
+    TFormAnschrift fenster(m_db, m_prompt, this);
+    if (const std::optional<int> neu = fenster.aendern(n_id))
+        laden(*neu);
+}
+
+void TFormAnschriften::loeschen() {
+    const int zeile = aktuelleZeile(m_liste);
+    const int n_id = m_modell->schluessel(zeile);
+    if (n_id <= 0)
+        return;
+    if (m_anschriften.loeschen(n_id))
+        laden(m_modell->schluessel(zeile + 1 < m_modell->rowCount() ? zeile + 1 : zeile - 1));
+}
+
+} // namespace ralivo

@@ -1,0 +1,367 @@
+#include "centraldata/ui/TFormDatenCenter.h"
+
+#include "centraldata/ui/ListenModell.h"
+#include "centraldata/ui/TFormGebiet.h"
+#include "centraldata/ui/TFormSpieler.h"
+#include "centraldata/ui/TFormVerein.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace ralivo {
+
+namespace {
+constexpr int kGebietRolle = Qt::UserRole;
+
+QString anzahlText(int n) {
+    return QStringLiteral("Anzahl: ") + QString::number(n);
+}
+
+// A list with its button row: counter left, commands right.
+QWidget* listenBereich(QWidget* kopf, QTableView* liste, QLabel* anzahl,
+                       std::initializer_list<QPushButton*> knoepfe) {
+    auto* w = new QWidget;
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (kopf)
+        layout->addWidget(kopf);
+    layout->addWidget(liste);
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(anzahl);
+    zeile->addStretch();
+    for (QPushButton* k : knoepfe)
+        zeile->addWidget(k);
+    layout->addLayout(zeile);
+    return w;
+}
+} // namespace
+
+TFormDatenCenter::TFormDatenCenter(Db& db, Prompt& prompt, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_db(db), m_prompt(prompt), m_gebiete(db, prompt), m_vereine(db, prompt),
+      m_spieler(db, prompt) {
+    setWindowTitle(QStringLiteral("Ralivo - Daten-Center"));
+    resize(1280, 800);
+
+    m_baum = new QTreeWidget;
+    m_baum->setHeaderHidden(true);
+    m_baum->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_baum, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { knotenGewaehlt(item); });
+    connect(m_baum, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (QTreeWidgetItem* item = m_baum->itemAt(pos))
+            m_baum->setCurrentItem(item);
+        menueVorbereiten();
+        m_menue->exec(m_baum->viewport()->mapToGlobal(pos));
+    });
+    m_menue = new QMenu(this);
+    m_actNeu = m_menue->addAction(QStringLiteral("Neue Region einfügen"), this, &TFormDatenCenter::regionNeu);
+    m_actAendern = m_menue->addAction(QStringLiteral("Ändern"), this, &TFormDatenCenter::regionAendern);
+    m_actLoeschen = m_menue->addAction(QStringLiteral("Löschen"), this, &TFormDatenCenter::regionLoeschen);
+
+    m_vereinModell = new ListenModell({QStringLiteral("VNR"), QStringLiteral("Verein"),
+                                       QStringLiteral("Gebiet"), QStringLiteral("Ansprechpartner Verein"),
+                                       QStringLiteral("Mobil-Nr."), QStringLiteral("E-Mail"),
+                                       QStringLiteral("RG vorh."), QStringLiteral("Anmeldungen")},
+                                      this);
+    m_vereinListe = new QTableView;
+    gitterEinrichten(m_vereinListe, m_vereinModell);
+    connect(m_vereinListe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { vereinGewaehlt(); });
+    connect(m_vereinListe, &QTableView::doubleClicked, this, &TFormDatenCenter::vereinAendern);
+
+    m_spielerModell = new ListenModell(
+        {QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Geburtsdatum"),
+         QStringLiteral("Geschlecht"), QStringLiteral("SpbNr."), QStringLiteral("Int. Liz. CLICK-TT"),
+         QStringLiteral("Q-TTR"), QStringLiteral("Turnierlizenzen"), QStringLiteral("Anmeldungen")},
+        this);
+    m_spielerListe = new QTableView;
+    gitterEinrichten(m_spielerListe, m_spielerModell);
+    connect(m_spielerListe, &QTableView::doubleClicked, this, &TFormDatenCenter::spielerAendern);
+
+    auto knopf = [this](const QString& text, void (TFormDatenCenter::*befehl)()) {
+        auto* k = new QPushButton(text);
+        connect(k, &QPushButton::clicked, this, befehl);
+        return k;
+    };
+    m_vNeu = knopf(QStringLiteral("&Neu"), &TFormDatenCenter::vereinNeu);
+    m_vAendern = knopf(QStringLiteral("&Ändern"), &TFormDatenCenter::vereinAendern);
+    m_vLoeschen = knopf(QStringLiteral("&Löschen"), &TFormDatenCenter::vereinLoeschen);
+    m_sNeu = knopf(QStringLiteral("&Neu"), &TFormDatenCenter::spielerNeu);
+    m_sAendern = knopf(QStringLiteral("&Ändern"), &TFormDatenCenter::spielerAendern);
+    m_sLoeschen = knopf(QStringLiteral("&Löschen"), &TFormDatenCenter::spielerLoeschen);
+    m_vereinAnzahl = new QLabel(anzahlText(0));
+    m_spielerAnzahl = new QLabel(anzahlText(0));
+    m_vereinTitel = new QLabel;
+    QFont fett = m_vereinTitel->font();
+    fett.setBold(true);
+    m_vereinTitel->setFont(fett);
+
+    auto* rechts = new QSplitter(Qt::Vertical);
+    rechts->addWidget(
+        listenBereich(nullptr, m_vereinListe, m_vereinAnzahl, {m_vNeu, m_vAendern, m_vLoeschen}));
+    rechts->addWidget(
+        listenBereich(m_vereinTitel, m_spielerListe, m_spielerAnzahl, {m_sNeu, m_sAendern, m_sLoeschen}));
+    auto* teiler = new QSplitter(Qt::Horizontal);
+    teiler->addWidget(m_baum);
+    teiler->addWidget(rechts);
+    teiler->setStretchFactor(1, 3);
+    teiler->setSizes({300, 980});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(teiler);
+    knoepfeSetzen();
+}
+
+void TFormDatenCenter::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return; // only restored from the task bar
+    m_gezeigt = true;
+    GebietInit();
+}
+
+void TFormDatenCenter::showPositioned(int v_id) {
+    if (!isVisible())
+        show();
+    raise();
+    activateWindow();
+    if (v_id <= 0)
+        return;
+    int zeile = m_vereinModell->zeileVon(v_id);
+    if (zeile < 0) {
+        // Not in the listed subtree: list the club's own region.
+        const std::optional<VereinDaten> v = m_vereine.lesen(v_id);
+        if (!v)
+            return;
+        if (QTreeWidgetItem* k = knotenVon(v->g_id))
+            m_baum->setCurrentItem(k);
+        zeile = m_vereinModell->zeileVon(v_id);
+    }
+    if (zeile >= 0)
+        vereinZeigen(zeile);
+}
+
+QTreeWidgetItem* TFormDatenCenter::knotenAnlegen(QTreeWidgetItem* eltern, const GebietKnoten& k) {
+    auto* item = eltern ? new QTreeWidgetItem(eltern, {k.text}) : new QTreeWidgetItem(m_baum, {k.text});
+    item->setData(0, kGebietRolle, k.g_id);
+    for (const GebietKnoten& kind : k.kinder)
+        knotenAnlegen(item, kind);
+    return item;
+}
+
+QTreeWidgetItem* TFormDatenCenter::knotenVon(int g_id) const {
+    if (g_id <= 0 || m_baum->topLevelItemCount() == 0)
+        return nullptr;
+    std::vector<QTreeWidgetItem*> offen{m_baum->topLevelItem(0)};
+    while (!offen.empty()) {
+        QTreeWidgetItem* item = offen.back();
+        offen.pop_back();
+        if (item->data(0, kGebietRolle).toInt() == g_id && item != m_baum->topLevelItem(0))
+            return item;
+        for (int i = 0; i < item->childCount(); ++i)
+            offen.push_back(item->child(i));
+    }
+    return nullptr;
+}
+
+int TFormDatenCenter::knotenGebiet(const QTreeWidgetItem* item) const {
+    if (!item || item == m_baum->topLevelItem(0))
+        return 0;
+    return item->data(0, kGebietRolle).toInt();
+}
+
+void TFormDatenCenter::GebietInit() {
+    {
+        const QSignalBlocker sperre(m_baum);
+        m_baum->clear();
+        QTreeWidgetItem* wurzel = knotenAnlegen(nullptr, m_gebiete.GebietInit());
+        m_baum->expandAll();
+        m_baum->setCurrentItem(wurzel);
+    }
+    m_gids = m_gebiete.gidwert(1);
+    vereineLaden(0);
+}
+
+void TFormDatenCenter::knotenGewaehlt(QTreeWidgetItem* item) {
+    if (!m_gezeigt || !item)
+        return;
+    const int g_id = knotenGebiet(item);
+    // The root stands for the subtree of region 1.
+    m_gids = m_gebiete.gidwert(g_id > 0 ? g_id : 1);
+    vereineLaden(0);
+}
+
+void TFormDatenCenter::vereineLaden(int v_id) {
+    m_vereinZeilen = m_vereine.SQLcode(m_gids, 1);
+    std::vector<ListenModell::Zeile> zeilen;
+    zeilen.reserve(m_vereinZeilen.size());
+    for (const VereinZeile& v : m_vereinZeilen)
+        zeilen.push_back({v.v_id,
+                          {v.vnr, v.verein, v.gebiet, v.ansprechpartner, v.mobil, v.email, v.rgVorhanden,
+                           QString::number(v.anmeldungen)},
+                          v.anmeldungen > 0});
+    m_vereinModell->setzen(std::move(zeilen));
+    m_vereinAnzahl->setText(anzahlText(m_vereinModell->rowCount()));
+    const int zeile = m_vereinModell->zeileVon(v_id);
+    vereinZeigen(zeile >= 0 ? zeile : (m_vereinModell->rowCount() > 0 ? 0 : -1));
+}
+
+void TFormDatenCenter::vereinZeigen(int zeile) {
+    {
+        const QSignalBlocker sperre(m_vereinListe->selectionModel());
+        zeileWaehlen(m_vereinListe, zeile);
+    }
+    m_vereinListe->viewport()->update();
+    vereinGewaehlt();
+}
+
+void TFormDatenCenter::vereinGewaehlt() {
+    const int zeile = aktuelleZeile(m_vereinListe);
+    m_v_id = m_vereinModell->schluessel(zeile);
+    if (m_v_id > 0 && zeile < static_cast<int>(m_vereinZeilen.size())) {
+        const VereinZeile& v = m_vereinZeilen[static_cast<size_t>(zeile)];
+        m_vereinTitel->setText(v.verein + QStringLiteral(" - ") + v.verein_lg);
+    } else {
+        m_vereinTitel->clear();
+    }
+    spielerLaden(0);
+}
+
+void TFormDatenCenter::spielerLaden(int sl_id) {
+    std::vector<ListenModell::Zeile> zeilen;
+    if (m_v_id > 0)
+        for (const SpielerZeile& s : m_spieler.liste(m_v_id))
+            zeilen.push_back({s.sl_id,
+                              {s.name, s.vorname, s.gebdatum, s.geschlecht, s.spielnr, s.cl_intnr, s.qttr,
+                               s.turlz, QString::number(s.anmeldungen)},
+                              s.anmeldungen > 0});
+    m_spielerModell->setzen(std::move(zeilen));
+    m_spielerAnzahl->setText(anzahlText(m_spielerModell->rowCount()));
+    const int zeile = m_spielerModell->zeileVon(sl_id);
+    zeileWaehlen(m_spielerListe, zeile >= 0 ? zeile : (m_spielerModell->rowCount() > 0 ? 0 : -1));
+    knoepfeSetzen();
+}
+
+void TFormDatenCenter::knoepfeSetzen() {
+    const bool vereine = m_vereinModell->rowCount() > 0;
+    const bool spieler = m_spielerModell->rowCount() > 0;
+    m_vAendern->setEnabled(vereine);
+    m_vLoeschen->setEnabled(vereine);
+    m_sNeu->setEnabled(m_v_id > 0);
+    m_sAendern->setEnabled(spieler);
+    m_sLoeschen->setEnabled(spieler);
+}
+
+int TFormDatenCenter::aktuellerSpieler() const {
+    return m_spielerModell->schluessel(aktuelleZeile(m_spielerListe));
+}
+
+// ---- Regions ----
+
+void TFormDatenCenter::menueVorbereiten() {
+    const int g_id = knotenGebiet(m_baum->currentItem());
+    m_actNeu->setEnabled(true);
+    m_actAendern->setEnabled(g_id > 0);
+    m_actLoeschen->setEnabled(g_id > 0 && !m_gebiete.hatVereine(g_id));
+}
+
+void TFormDatenCenter::regionNeu() {
+    QTreeWidgetItem* eltern = m_baum->currentItem() ? m_baum->currentItem() : m_baum->topLevelItem(0);
+    if (!eltern)
+        return;
+    // Below the root a region becomes a top-level region.
+    TFormGebiet fenster(m_db, m_prompt, this);
+    const std::optional<int> g_id = fenster.neu(knotenGebiet(eltern));
+    if (!g_id)
+        return;
+    const std::optional<GebietDaten> g = m_gebiete.lesen(*g_id);
+    if (!g)
+        return;
+    knotenAnlegen(eltern, {*g_id, Gebiete::knotenText(g->gebiet, g->abkz), {}});
+    eltern->setExpanded(true);
+}
+
+void TFormDatenCenter::regionAendern() {
+    QTreeWidgetItem* item = m_baum->currentItem();
+    const int g_id = knotenGebiet(item);
+    if (g_id <= 0)
+        return;
+    TFormGebiet fenster(m_db, m_prompt, this);
+    if (!fenster.aendern(g_id))
+        return;
+    if (const std::optional<GebietDaten> g = m_gebiete.lesen(g_id))
+        item->setText(0, Gebiete::knotenText(g->gebiet, g->abkz));
+    vereineLaden(m_v_id); // the region name is a column of the club list
+}
+
+void TFormDatenCenter::regionLoeschen() {
+    QTreeWidgetItem* item = m_baum->currentItem();
+    const int g_id = knotenGebiet(item);
+    if (g_id <= 0 || !m_gebiete.loeschen(g_id))
+        return;
+    m_baum->setCurrentItem(item->parent());
+    delete item;
+}
+
+// ---- Clubs ----
+
+void TFormDatenCenter::vereinNeu() {
+    if (!m_vereine.neuMoeglich())
+        return;
+    TFormVerein fenster(m_db, m_prompt, this);
+    if (const std::optional<int> v_id = fenster.neu(knotenGebiet(m_baum->currentItem())))
+        vereineLaden(*v_id);
+}
+
+void TFormDatenCenter::vereinAendern() {
+    if (m_v_id <= 0)
+        return;
+    TFormVerein fenster(m_db, m_prompt, this);
+    if (const std::optional<int> v_id = fenster.aendern(m_v_id))
+        vereineLaden(*v_id);
+}
+
+void TFormDatenCenter::vereinLoeschen() {
+    const int zeile = aktuelleZeile(m_vereinListe);
+    if (m_v_id <= 0 || !m_vereine.loeschen(m_v_id))
+        return;
+    vereineLaden(m_vereinModell->schluessel(zeile + 1 < m_vereinModell->rowCount() ? zeile + 1 : zeile - 1));
+}
+
+// ---- Players ----
+
+void TFormDatenCenter::spielerNeu() {
+    if (m_v_id <= 0 || !m_spieler.neuMoeglich())
+        return;
+    TFormSpieler fenster(m_db, m_prompt, this);
+    if (const std::optional<int> sl_id = fenster.neu(m_v_id))
+        spielerLaden(*sl_id);
+}
+
+void TFormDatenCenter::spielerAendern() {
+    const int sl_id = aktuellerSpieler();
+    if (sl_id <= 0)
+        return;
+    TFormSpieler fenster(m_db, m_prompt, this);
+    if (const std::optional<int> neu = fenster.aendern(sl_id, m_v_id))
+        spielerLaden(*neu);
+}
+
+void TFormDatenCenter::spielerLoeschen() {
+    const int zeile = aktuelleZeile(m_spielerListe);
+    const int sl_id = m_spielerModell->schluessel(zeile);
+    if (sl_id <= 0 || !m_spieler.loeschen(sl_id))
+        return;
+    spielerLaden(
+        m_spielerModell->schluessel(zeile + 1 < m_spielerModell->rowCount() ? zeile + 1 : zeile - 1));
+}
+
+} // namespace ralivo

@@ -1,0 +1,108 @@
+#include "centraldata/ui/TFormSpieler.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ralivo {
+
+TFormSpieler::TFormSpieler(Db& db, Prompt& prompt, QWidget* parent) : QDialog(parent), m_spieler(db, prompt) {
+    setWindowTitle(QStringLiteral("Spieler Neu/Ändern"));
+    auto* form = new QFormLayout;
+    auto feld = [form](const char* beschriftung, int laenge) {
+        auto* f = new QLineEdit;
+        f->setMaxLength(laenge);
+        form->addRow(QString::fromUtf8(beschriftung), f);
+        return f;
+    };
+    m_name = feld("Name:", 30);
+    m_vorname = feld("Vorname:", 30);
+    m_gebdatum = feld("Geburtsdatum:", 10);
+    m_spielnr = feld("Spielberechtigungsnr.:", 20);
+    m_clIntnr = feld("Int. Liz. CLICK-TT:", 20);
+    m_qttr = feld("Q-TTR:", 10);
+    m_turlz = feld("Turlizenzen:", 80);
+
+    auto* gruppe = new QGroupBox(QStringLiteral("Geschlecht"));
+    auto* gl = new QHBoxLayout(gruppe);
+    m_maennlich = new QRadioButton(QStringLiteral("männlich"));
+    m_weiblich = new QRadioButton(QStringLiteral("weiblich"));
+    gl->addWidget(m_maennlich);
+    gl->addWidget(m_weiblich);
+    m_geschlecht = new QButtonGroup(this);
+    m_geschlecht->addButton(m_maennlich, 0);
+    m_geschlecht->addButton(m_weiblich, 1);
+
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &TFormSpieler::ok);
+    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(gruppe);
+    layout->addWidget(knoepfe);
+}
+
+void TFormSpieler::zeigen(const SpielerDaten& d) {
+    m_name->setText(d.name);
+    m_vorname->setText(d.vorname);
+    m_gebdatum->setText(d.gebdatum);
+    m_spielnr->setText(d.spielnr);
+    m_clIntnr->setText(d.cl_intnr);
+    m_qttr->setText(d.qttr);
+    m_turlz->setText(d.turlz);
+}
+
+std::optional<int> TFormSpieler::neu(int v_id) {
+    m_tag = 1;
+    m_sl_id = 0;
+    m_v_id = v_id;
+    m_ergebnis.reset();
+    zeigen({});
+    // No sex chosen yet: an exclusive group only lets go of its button when not exclusive.
+    m_geschlecht->setExclusive(false);
+    m_maennlich->setChecked(false);
+    m_weiblich->setChecked(false);
+    m_geschlecht->setExclusive(true);
+    exec();
+    return m_ergebnis;
+}
+
+std::optional<int> TFormSpieler::aendern(int sl_id, int v_id) {
+    const std::optional<SpielerDaten> d = m_spieler.lesen(sl_id);
+    if (!d)
+        return std::nullopt;
+    m_tag = 0;
+    m_sl_id = sl_id;
+    m_v_id = v_id;
+    m_ergebnis.reset();
+    zeigen(*d);
+    (d->ges_id == 1 ? m_weiblich : m_maennlich)->setChecked(true);
+    exec();
+    return m_ergebnis;
+}
+
+SpielerDaten TFormSpieler::werte() const {
+    return {m_name->text(),    m_vorname->text(), m_gebdatum->text(), m_spielnr->text(),
+            m_clIntnr->text(), m_qttr->text(),    m_turlz->text(),    m_weiblich->isChecked() ? 1 : 0};
+}
+
+void TFormSpieler::ok() {
+    SpielerDaten d = werte();
+    m_ergebnis = m_tag == 1 ? m_spieler.neu(m_v_id, d) : m_spieler.aendern(m_sl_id, m_v_id, d);
+    // The service brought the date, the player number and (when saved) the names into
+    // their stored form.
+    zeigen(d);
+    if (m_ergebnis)
+        accept();
+}
+
+} // namespace ralivo

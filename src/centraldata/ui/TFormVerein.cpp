@@ -1,0 +1,132 @@
+#include "centraldata/ui/TFormVerein.h"
+
+#include "centraldata/ui/TFormAnschriften.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ralivo {
+
+namespace {
+int gewaehlt(const QComboBox* auswahl) {
+    return auswahl->currentIndex() >= 0 ? auswahl->currentData().toInt() : 0;
+}
+} // namespace
+
+TFormVerein::TFormVerein(Db& db, Prompt& prompt, QWidget* parent)
+    : QDialog(parent), m_db(db), m_prompt(prompt), m_vereine(db, prompt), m_gebiete(db, prompt),
+      m_anschriftenDienst(db, prompt) {
+    setWindowTitle(QStringLiteral("Verein Neu/Ändern"));
+    auto* form = new QFormLayout;
+    m_vnr = new QLineEdit;
+    m_verein = new QLineEdit;
+    m_vereinLg = new QLineEdit;
+    m_vereinLg->setMaxLength(80);
+    m_gebiet = new QComboBox;
+    m_anschrift = new QComboBox;
+    m_rechnung = new QComboBox;
+    for (QComboBox* c : {m_gebiet, m_anschrift, m_rechnung}) {
+        c->setMinimumContentsLength(40);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    form->addRow(QStringLiteral("Vereinsnr.:"), m_vnr);
+    form->addRow(QStringLiteral("Verein:"), m_verein);
+    form->addRow(QStringLiteral("Verein (kompletter Name):"), m_vereinLg);
+    form->addRow(QStringLiteral("Gebiet:"), m_gebiet);
+    form->addRow(QStringLiteral("Anschrift:"), m_anschrift);
+    form->addRow(QStringLiteral("Rechnungsanschrift:"), m_rechnung);
+
+    m_anschriften = new QPushButton(QStringLiteral("A&nschriften"));
+    connect(m_anschriften, &QPushButton::clicked, this, &TFormVerein::anschriftenOeffnen);
+
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    knoepfe->addButton(m_anschriften, QDialogButtonBox::ActionRole);
+    connect(knoepfe, &QDialogButtonBox::accepted, this, &TFormVerein::ok);
+    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(knoepfe);
+}
+
+void TFormVerein::waehle(QComboBox* auswahl, int id) {
+    const int i = auswahl->findData(id);
+    auswahl->setCurrentIndex(i >= 0 ? i : 0);
+}
+
+void TFormVerein::lookupsLaden() {
+    const int g = gewaehlt(m_gebiet), n = gewaehlt(m_anschrift), rg = gewaehlt(m_rechnung);
+    m_gebiet->clear();
+    m_gebiet->addItem(QString(), 0);
+    for (const GebietDaten& d : m_gebiete.alle())
+        m_gebiet->addItem(d.gebiet, d.g_id);
+    const std::vector<AnschriftAuswahl> anschriften = m_anschriftenDienst.auswahl();
+    for (QComboBox* c : {m_anschrift, m_rechnung}) {
+        c->clear();
+        c->addItem(QString(), 0);
+        for (const AnschriftAuswahl& a : anschriften)
+            c->addItem(a.text, a.n_id);
+    }
+    waehle(m_gebiet, g);
+    waehle(m_anschrift, n);
+    waehle(m_rechnung, rg);
+}
+
+void TFormVerein::zeigen(const VereinDaten& d) {
+    m_vnr->setText(d.vnr);
+    m_verein->setText(d.verein);
+    m_vereinLg->setText(d.verein_lg);
+    lookupsLaden();
+    waehle(m_gebiet, d.g_id);
+    waehle(m_anschrift, d.n_id);
+    waehle(m_rechnung, d.rg_id);
+}
+
+std::optional<int> TFormVerein::neu(int g_id) {
+    m_tag = 1;
+    m_v_id = 0;
+    m_ergebnis.reset();
+    VereinDaten leer;
+    leer.g_id = g_id;
+    zeigen(leer);
+    exec();
+    return m_ergebnis;
+}
+
+std::optional<int> TFormVerein::aendern(int v_id) {
+    const std::optional<VereinDaten> d = m_vereine.lesen(v_id);
+    if (!d)
+        return std::nullopt;
+    m_tag = 0;
+    m_v_id = v_id;
+    m_ergebnis.reset();
+    zeigen(*d);
+    exec();
+    return m_ergebnis;
+}
+
+VereinDaten TFormVerein::werte() const {
+    return {m_vnr->text(),      m_verein->text(),      m_vereinLg->text(),
+            gewaehlt(m_gebiet), gewaehlt(m_anschrift), gewaehlt(m_rechnung)};
+}
+
+void TFormVerein::anschriftenOeffnen() {
+    TFormAnschriften liste(m_db, m_prompt, this);
+    liste.positioniere(gewaehlt(m_anschrift));
+    liste.exec();
+    lookupsLaden();
+}
+
+void TFormVerein::ok() {
+    m_ergebnis = m_tag == 1 ? m_vereine.neu(werte()) : m_vereine.aendern(m_v_id, werte());
+    if (m_ergebnis)
+        accept();
+}
+
+} // namespace ralivo

@@ -1,0 +1,398 @@
+#include "app/Clock.h"
+#include "app/Settings.h"
+#include "app/ui/TFormHaupt.h"
+#include "support/Fixtures.h"
+#include "support/TestSupport.h"
+#include "tournament/ui/KonfigurationTab.h"
+#include "tournament/ui/TurnierKontextMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+using namespace ralivo;
+using namespace ralivo::test;
+
+namespace {
+
+using Schritt = std::function<void(QDialog*)>;
+
+// Works on the next modal window: each step gets the dialog; clicking OK or "&Abbrechen"
+// is a step of its own, so a refused OK can be followed by more input.
+void imDialog(std::vector<Schritt> schritte) {
+    QTimer::singleShot(0, [schritte] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d) << "kein Dialog offen";
+        for (const Schritt& s : schritte)
+            s(d);
+        if (d->isVisible()) {
+            ADD_FAILURE() << "Dialog blieb offen: " << d->windowTitle().toStdString();
+            d->reject();
+        }
+    });
+}
+
+Schritt text(const char* name, const QString& wert) {
+    return [=](QDialog* d) {
+        auto* e = d->findChild<QLineEdit*>(name);
+        ASSERT_TRUE(e) << name;
+        e->setText(wert);
+    };
+}
+
+Schritt wahl(const char* name, const QString& eintrag) {
+    return [=](QDialog* d) {
+        auto* c = d->findChild<QComboBox*>(name);
+        ASSERT_TRUE(c) << name;
+        const int i = c->findText(eintrag);
+        ASSERT_GE(i, 0) << eintrag.toStdString();
+        c->setCurrentIndex(i);
+    };
+}
+
+Schritt haken(const char* name, bool an) {
+    return [=](QDialog* d) {
+        auto* c = d->findChild<QCheckBox*>(name);
+        ASSERT_TRUE(c) << name;
+        c->setChecked(an);
+    };
+}
+
+Schritt klick(const char* knopf) {
+    return [=](QDialog* d) {
+        auto* b = d->findChild<QAbstractButton*>(knopf);
+        ASSERT_TRUE(b) << knopf;
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+}
+
+Schritt titel(const QString& erwartet) {
+    return [=](QDialog* d) { EXPECT_EQ(d->windowTitle(), erwartet); };
+}
+
+const Schritt ok = klick("ok");
+const Schritt abbrechen = klick("abbrechen");
+
+QStringList zeilen(const QTableWidget* t) {
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        QStringList z;
+        for (int c = 0; c < t->columnCount(); ++c)
+            z << t->item(r, c)->text();
+        out << z.join('|');
+    }
+    return out;
+}
+
+QStringList baumTexte(QTreeWidget* t) {
+    QStringList out;
+    for (QTreeWidgetItemIterator it(t); *it; ++it) {
+        int tiefe = 0;
+        for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent())
+            ++tiefe;
+        out << QString(tiefe * 2, ' ') + (*it)->text(0);
+    }
+    return out;
+}
+
+class KonfigurationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        paths = installedProgram(tmp);
+        settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
+        dbPfad = tmp.filePath("turnier.sqlite");
+        ASSERT_TRUE(QFile::copy(templatePath(), dbPfad));
+        settings->setDbpath(dbPfad);
+        QDir().mkpath(paths.appPath);
+        QFile ip(paths.localIpFile());
+        ASSERT_TRUE(ip.open(QIODevice::WriteOnly));
+        ip.write("[IP]\nIP-Lokal=127.0.0.2\n");
+    }
+
+    void vorbereiten(const std::function<void(Db&)>& fill) {
+        Db db;
+        db.open(DbDescriptor::sqlite(dbPfad));
+        fill(db);
+    }
+
+    void oeffnen() {
+        w = std::make_unique<TFormHaupt>(paths, *settings, prompt, clock);
+        w->show();
+        w->startconnect();
+        ASSERT_FALSE(w->appclose());
+    }
+
+    QTreeWidgetItem* knoten(const QString& text) {
+        const auto hits = w->tree()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return hits.isEmpty() ? nullptr : hits.first();
+    }
+
+    void klickAuf(const QString& text) {
+        QTreeWidgetItem* it = knoten(text);
+        ASSERT_TRUE(it) << text.toStdString();
+        w->tree()->scrollToItem(it);
+        QTest::mouseClick(w->tree()->viewport(), Qt::LeftButton, {}, w->tree()->visualItemRect(it).center());
+    }
+
+    // Right click on a node: the menu opens for it.
+    void menuAuf(const QString& text) {
+        QTreeWidgetItem* it = knoten(text);
+        ASSERT_TRUE(it) << text.toStdString();
+        w->tree()->scrollToItem(it);
+        emit w->tree()->customContextMenuRequested(w->tree()->visualItemRect(it).center());
+        w->turnierMenu()->menu()->hide();
+    }
+
+    QAction* aktion(TurnierKontextMenu::Aktion a) { return w->turnierMenu()->aktion(a); }
+
+    bool registerSichtbar() {
+        return w->tabVisible(TFormHaupt::TabTeilnehmer) && w->tabVisible(TFormHaupt::TabDoppel) &&
+               w->tabVisible(TFormHaupt::TabStartgeld);
+    }
+
+    QTemporaryDir tmp;
+    AppPaths paths;
+    std::unique_ptr<Settings> settings;
+    QString dbPfad;
+    ScriptPrompt prompt;
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
+    std::unique_ptr<TFormHaupt> w;
+};
+
+} // namespace
+
+TEST_F(KonfigurationTest, TournamentIsCreatedChangedAndDeletedThroughTheTreeMenu) {
+    vorbereiten([](Db& db) { db.exec("INSERT INTO verein (v_id, verein) VALUES (4, 'TTC Zeil')"); });
+    oeffnen();
+    menuAuf("Turniere");
+    const std::pair<TurnierKontextMenu::Aktion, bool> wurzel[] = {
+        {TurnierKontextMenu::Neu, true},
+        {TurnierKontextMenu::NeuClickTT, false},
+        {TurnierKontextMenu::Aendern, false},
+        {TurnierKontextMenu::Loeschen, false},
+        {TurnierKontextMenu::KomplettLoeschen, false},
+        {TurnierKontextMenu::Exportieren, false}};
+    for (auto [a, an] : wurzel)
+        EXPECT_EQ(aktion(a)->isEnabled(), an) << aktion(a)->text().toStdString();
+    EXPECT_EQ(aktion(TurnierKontextMenu::NeuClickTT)->text(), "Neu Turnier mit CLICK-TT Turnierdatei");
+
+    // The first OK lacks the currency; the window stays open until it is there.
+    imDialog({titel("Turnier Neu/Ändern"), text("tur_bez", "Stadtmeisterschaft"), text("stgmax", "20,00"),
+              text("ng", "2,50"), wahl("v_id", "TTC Zeil"), ok, text("wkz", "EUR"), ok});
+    aktion(TurnierKontextMenu::Neu)->trigger();
+    EXPECT_EQ(prompt.texts(), QStringList{"Es ist eine Eingabe im Feld Währung (EUR) erforderlich."});
+    EXPECT_EQ(w->aktturnier(), 1);
+    ASSERT_TRUE(knoten("Stadtmeisterschaft"));
+    EXPECT_EQ(w->tree()->currentItem(), knoten("Stadtmeisterschaft"));
+    EXPECT_TRUE(w->tabVisible(TFormHaupt::TabKonfiguration));
+    EXPECT_FALSE(registerSichtbar());
+    EXPECT_EQ(w->konfiguration()->wert("Turnierbezeichnung:"), "Stadtmeisterschaft");
+    EXPECT_EQ(w->konfiguration()->wert("Max. Startgeld"), "20,00");
+    EXPECT_EQ(w->db().count("SELECT tn_spieldauer FROM turniere WHERE t_id = 1"), 3600);
+    EXPECT_EQ(w->db().count("SELECT v_id FROM turniere WHERE t_id = 1"), 4);
+
+    // An empty tournament: every entry of its own, the simple delete included.
+    menuAuf("Stadtmeisterschaft");
+    EXPECT_TRUE(aktion(TurnierKontextMenu::Aendern)->isEnabled());
+    EXPECT_TRUE(aktion(TurnierKontextMenu::Loeschen)->isEnabled());
+    EXPECT_TRUE(aktion(TurnierKontextMenu::KomplettLoeschen)->isEnabled());
+    imDialog({text("tur_bez", "Kreismeisterschaft"), text("wkz", "CHF"), ok});
+    aktion(TurnierKontextMenu::Aendern)->trigger();
+    EXPECT_FALSE(knoten("Stadtmeisterschaft"));
+    ASSERT_TRUE(knoten("Kreismeisterschaft"));
+    EXPECT_EQ(w->konfiguration()->wert("Währung"), "CHF");
+
+    // Cancel writes nothing.
+    imDialog({text("tur_bez", "Verworfen"), abbrechen});
+    aktion(TurnierKontextMenu::Aendern)->trigger();
+    EXPECT_TRUE(knoten("Kreismeisterschaft"));
+
+    prompt.answer(Prompt::Answer::Ok);
+    aktion(TurnierKontextMenu::Loeschen)->trigger();
+    EXPECT_EQ(prompt.lastText(), "Soll Turnier Kreismeisterschaft wirklich gelöscht werden ?");
+    EXPECT_EQ(baumTexte(w->tree()), QStringList{"Turniere"});
+    EXPECT_EQ(w->aktturnier(), 0);
+    EXPECT_FALSE(w->tabVisible(TFormHaupt::TabKonfiguration));
+}
+
+TEST_F(KonfigurationTest, SetupTabBuildsClassesCompetitionsCriteriaAndHalls) {
+    vorbereiten([](Db& db) {
+        db.exec("INSERT INTO turniere (t_id, tur_bez) VALUES (1, 'Stadtmeisterschaft')");
+        db.exec("INSERT INTO vg_turnier (vg_id, vg_bez) VALUES (2, 'Hobbyliga')");
+        db.exec("INSERT INTO zd_halle (ha_id, ha_lokal1, ha_lokal2) VALUES (1, 'Sporthalle Süd', 'Halle 2')");
+        db.exec("INSERT INTO zd_hallenaufbau (hab_id, ha_id, hab_bez) VALUES (1, 1, 'Einzel')");
+    });
+    oeffnen();
+    klickAuf("Stadtmeisterschaft");
+    KonfigurationTab* tab = w->konfiguration();
+    QTreeWidget* baum = tab->klassenBaum();
+    using K = KonfigurationTab;
+    auto an = [tab](K::KlassenAktion a) { return tab->klassenAktion(a)->isEnabled(); };
+
+    ASSERT_EQ(baum->topLevelItemCount(), 1);
+    EXPECT_EQ(baum->topLevelItem(0)->text(0), "Turnierklassen");
+    EXPECT_FALSE(an(K::NeueKlasse)); // nothing selected
+    baum->setCurrentItem(baum->topLevelItem(0));
+    EXPECT_TRUE(an(K::NeueKlasse));
+    EXPECT_FALSE(an(K::NeueKonkurrenz));
+
+    // Class.
+    imDialog({titel("Klassen Neu/Ändern"), text("kl_bez", "Herren"), ok});
+    tab->klassenAktion(K::NeueKlasse)->trigger();
+    ASSERT_TRUE(baum->currentItem());
+    EXPECT_EQ(baum->currentItem()->text(0), "Herren");
+    EXPECT_TRUE(knoten("Herren"));
+    EXPECT_TRUE(an(K::LoeschenKlasse));
+
+    imDialog({text("kl_bez", "Herren Hobby"), haken("vorgabe", true), ok, wahl("vg_id", "Hobbyliga"), ok});
+    tab->klassenAktion(K::AendernKlasse)->trigger();
+    EXPECT_EQ(prompt.lastText(), "Es ist eine Eingabe im Feld Vorgabeturnier erforderlich.");
+    EXPECT_EQ(w->db().count("SELECT vg_id FROM klassen WHERE kl_id = 1"), 2);
+    EXPECT_TRUE(knoten("Herren Hobby"));
+
+    // Competition: preset with the class name, today and now.
+    imDialog({titel("Turnierkonkurrenz Neu/Ändern"),
+              [](QDialog* d) {
+                  EXPECT_EQ(d->findChild<QLineEdit*>("kn_bez")->text(), "Herren Hobby");
+                  EXPECT_EQ(d->findChild<QDateEdit*>("datum")->date(), QDate(2026, 12, 13));
+                  EXPECT_TRUE(d->findChild<QCheckBox*>("keinStichtag")->isChecked());
+                  EXPECT_FALSE(d->findChild<QDateEdit*>("b_stichtag")->isEnabled());
+                  EXPECT_EQ(d->findChild<QLineEdit*>("b_ttr")->text(), "0");
+                  d->findChild<QDateEdit*>("datum")->setDate(QDate(2025, 5, 3));
+                  d->findChild<QTimeEdit*>("zeit")->setTime(QTime(9, 5));
+              },
+              text("kn_abkz", "HH"), text("stg", "8,00"), wahl("typ", "Einzel"), ok});
+    tab->klassenAktion(K::NeueKonkurrenz)->trigger();
+    const QString knText = "[HH] Herren Hobby [STG: 8,00] Startzeit: 03.05.2025 09:05:00 ";
+    ASSERT_TRUE(baum->currentItem());
+    EXPECT_EQ(baum->currentItem()->text(0), knText);
+    EXPECT_TRUE(knoten("Herren Hobby")->childCount() == 1);
+    EXPECT_FALSE(an(K::LoeschenKlasse));
+    EXPECT_TRUE(an(K::LoescheKonkurrenz));
+
+    imDialog(
+        {haken("keinTtr", false), text("b_ttr", "1000"), text("e_ttr", "1500"), klick("geschlecht1"), ok});
+    tab->klassenAktion(K::AendernKonkurrenz)->trigger();
+    EXPECT_EQ(baum->currentItem()->text(0), knText + " männlich TTR:[1000-1500]");
+    EXPECT_FALSE(registerSichtbar());
+
+    // Criterion: the six levels are offered.
+    imDialog({titel("Neu/Ändern Kriterium Gebiet"),
+              [](QDialog* d) { EXPECT_EQ(d->findChild<QComboBox*>("stufe")->count(), 6); },
+              text("kr_bez", "Bezirk"), wahl("stufe", "2"), ok});
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumNeu"), Qt::LeftButton);
+    EXPECT_EQ(zeilen(tab->kriterienListe()), QStringList{"Bezirk|2"});
+    EXPECT_FALSE(registerSichtbar());
+
+    // Hall: with it the tournament is ready for registration.
+    imDialog({titel("Turnier - Sporthallen Neu/Ändern"), wahl("hab_id", "Sporthalle Süd - Einzel"), ok});
+    QTest::mouseClick(tab->findChild<QPushButton*>("halleNeu"), Qt::LeftButton);
+    EXPECT_EQ(zeilen(tab->hallenListe()), QStringList{"Sporthalle Süd|Halle 2|Einzel"});
+    EXPECT_TRUE(registerSichtbar());
+    EXPECT_FALSE(w->tabVisible(TFormHaupt::TabAuslosung));
+
+    // The criterion's own level comes last in a change.
+    imDialog({[](QDialog* d) {
+                  auto* stufe = d->findChild<QComboBox*>("stufe");
+                  EXPECT_EQ(stufe->count(), 6);
+                  EXPECT_EQ(stufe->itemText(5), "2");
+                  EXPECT_EQ(stufe->currentText(), "2");
+              },
+              text("kr_bez", "Bezirk Nord"), wahl("stufe", "4"), ok});
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumAendern"), Qt::LeftButton);
+    EXPECT_EQ(zeilen(tab->kriterienListe()), QStringList{"Bezirk Nord|4"});
+
+    // Taking the hall away hides the registration tabs again.
+    prompt.answer(Prompt::Answer::Ok);
+    QTest::mouseClick(tab->findChild<QPushButton*>("halleLoeschen"), Qt::LeftButton);
+    EXPECT_EQ(prompt.lastText(), "Soll Sporthalle Sporthalle Süd bei Turnier wirklich gelöscht werden ?");
+    EXPECT_TRUE(zeilen(tab->hallenListe()).isEmpty());
+    EXPECT_FALSE(tab->findChild<QPushButton*>("halleLoeschen")->isEnabled());
+    EXPECT_FALSE(registerSichtbar());
+
+    prompt.answer(Prompt::Answer::Ok);
+    tab->klassenAktion(K::LoescheKonkurrenz)->trigger();
+    EXPECT_EQ(prompt.lastText(), "Soll Turnierkonkurrenz Herren Hobby wirklich gelöscht werden ?");
+    EXPECT_EQ(knoten("Herren Hobby")->childCount(), 0);
+    ASSERT_TRUE(baum->currentItem());
+    EXPECT_EQ(baum->currentItem()->text(0), "Herren Hobby");
+
+    prompt.answer(Prompt::Answer::Ok);
+    tab->klassenAktion(K::LoeschenKlasse)->trigger();
+    EXPECT_EQ(baumTexte(baum), QStringList{"Turnierklassen"});
+    EXPECT_FALSE(knoten("Herren Hobby"));
+
+    prompt.answer(Prompt::Answer::Ok);
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumLoeschen"), Qt::LeftButton);
+    EXPECT_EQ(prompt.lastText(), "Soll Kriterium Bezirk Nord wirklich gelöscht werden ?");
+    EXPECT_TRUE(zeilen(tab->kriterienListe()).isEmpty());
+
+    // Empty again: the simple delete is offered.
+    menuAuf("Stadtmeisterschaft");
+    EXPECT_TRUE(aktion(TurnierKontextMenu::Loeschen)->isEnabled());
+}
+
+TEST_F(KonfigurationTest, CompleteDeletionFromTheTreeMenu) {
+    vorbereiten([](Db& db) {
+        fillTurnierFixture(db, "13.12.2026");
+        db.exec("INSERT INTO kriterium (kr_id, t_id, kr_bez, stufe) VALUES (1, 1, 'Bezirk', 1)");
+    });
+    oeffnen();
+    klickAuf("Stadtmeisterschaft");
+    EXPECT_EQ(w->konfiguration()->klassenBaum()->topLevelItem(0)->childCount(), 2);
+    menuAuf("Herren");
+    EXPECT_EQ(w->aktturnier(), 1);
+    EXPECT_FALSE(aktion(TurnierKontextMenu::Loeschen)->isEnabled());
+
+    prompt.answer(Prompt::Answer::No);
+    aktion(TurnierKontextMenu::KomplettLoeschen)->trigger();
+    EXPECT_TRUE(knoten("Stadtmeisterschaft"));
+
+    prompt.answer(Prompt::Answer::Yes);
+    aktion(TurnierKontextMenu::KomplettLoeschen)->trigger();
+    EXPECT_EQ(prompt.texts().mid(1),
+              QStringList({"Soll Turnier Stadtmeisterschaft komplett gelöscht werden ?",
+                           "Das Turnier Stadtmeisterschaft wurde komplett gelöscht!"}));
+    EXPECT_EQ(baumTexte(w->tree()),
+              QStringList({"Turniere", "  Vereinsmeisterschaft", "    Jugend", "      Jungen (2)"}));
+    EXPECT_EQ(w->aktturnier(), 0);
+    EXPECT_TRUE(w->statusPanel(0)->text().isEmpty());
+    EXPECT_EQ(w->db().count("SELECT aktturnier FROM qz_user WHERE user_id = :u", {{":u", w->qzUserId()}}), 0);
+    EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM sb_ergebnisse"), 0); // all of tournament 1
+    EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM anmeldung"), 2);
+}
+
+TEST_F(KonfigurationTest, DatencenterButtonOpensTheCentralDataOnTheClub) {
+    vorbereiten([](Db& db) { db.exec("INSERT INTO verein (v_id, verein) VALUES (4, 'TTC Zeil')"); });
+    oeffnen();
+    menuAuf("Turniere");
+    imDialog({[](QDialog* d) { EXPECT_TRUE(d->findChild<QPushButton*>("datencenter")->isEnabled()); },
+              abbrechen});
+    aktion(TurnierKontextMenu::Neu)->trigger();
+
+    QList<int> geoeffnet;
+    w->setDatencenter([this, &geoeffnet](int v_id) {
+        geoeffnet << v_id;
+        w->db().exec("INSERT INTO verein (v_id, verein) VALUES (5, 'SV Au')");
+    });
+    // The club list is read again afterwards, so a club added there can be chosen.
+    imDialog({wahl("v_id", "TTC Zeil"), klick("datencenter"), wahl("v_id", "SV Au"), abbrechen});
+    aktion(TurnierKontextMenu::Neu)->trigger();
+    EXPECT_EQ(geoeffnet, QList<int>{4});
+    EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM turniere"), 0);
+}
