@@ -571,8 +571,13 @@ void TFormHaupt::Kopfdaten_Turnier(int t_id) {
         m_sets[i]->replace(0, k.serienAnzahl(i));
         maxCount = qMax(maxCount, k.serienAnzahl(i));
     }
-    if (auto* axis = qobject_cast<QValueAxis*>(m_chart->axes(Qt::Horizontal).value(0)))
+    if (auto* axis = qobject_cast<QValueAxis*>(m_chart->axes(Qt::Horizontal).value(0))) {
+        // Whole-number ticks only: counts have no fractions.
         axis->setRange(0, maxCount);
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(qMax(1, (maxCount + 4) / 5));
+    }
     m_status[0]->clear();
 }
 
