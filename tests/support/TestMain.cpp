@@ -1,4 +1,7 @@
 #include <QApplication>
+#ifdef RALIVO_UI_TESTS
+#include "app/ui/Application.h"
+#endif
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,7 +15,11 @@ int main(int argc, char** argv) {
         QFile::setPermissions(runtimeDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
     }
+#ifdef RALIVO_UI_TESTS
+    ralivo::Application app(argc, argv);
+#else
     QApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -21,7 +21,20 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
         setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
+namespace {
+std::function<void(const QString&)>& errorSink() {
+    static std::function<void(const QString&)> sink;
+    return sink;
+}
+} // namespace
+
+void Application::setErrorSink(std::function<void(const QString&)> sink) { errorSink() = std::move(sink); }
+
 void Application::showError(const QString& text) {
+    if (errorSink()) {
+        errorSink()(text);
+        return;
+    }
     QMessageBox::critical(activeWindow(), QStringLiteral("Fehler"), text, QMessageBox::Ok);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <functional>
 
 namespace ralivo {
 
@@ -16,6 +17,8 @@ public:
     int run();
 
     static void showError(const QString& text);
+    // Where escaped errors go; the error dialog unless replaced (tests).
+    static void setErrorSink(std::function<void(const QString&)> sink);
 };
 
 } // namespace ralivo

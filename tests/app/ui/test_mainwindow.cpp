@@ -1,5 +1,6 @@
 #include "app/Clock.h"
 #include "app/Settings.h"
+#include "app/ui/Application.h"
 #include "app/ui/TFormHaupt.h"
 #include "centraldata/ui/TFormDatenCenter.h"
 #include "support/Fixtures.h"
@@ -201,4 +202,19 @@ TEST_F(MainWindowTest, DatenCenterOpensModalOnTheClub) {
     EXPECT_TRUE(modal);
     EXPECT_EQ(aktuell, 4);
     EXPECT_EQ(w->datenCenterOffen(), nullptr);
+}
+
+// An error that escapes a window's handler is shown and the program goes on.
+TEST(ApplicationErrors, EscapedErrorIsShownAndTheProgramGoesOn) {
+    QStringList shown;
+    Application::setErrorSink([&shown](const QString& text) { shown << text; });
+    QTimer::singleShot(0, [] { throw DbError("no such table: turnier", "SELECT * FROM turnier"); });
+    QTimer::singleShot(0, [] { throw std::runtime_error("Kaputt"); });
+    QTRY_COMPARE(shown.size(), 2);
+    Application::setErrorSink({});
+    EXPECT_TRUE(shown[0].contains("no such table: turnier"));
+    EXPECT_EQ(shown[1], "Kaputt");
+    bool weiter = false;
+    QTimer::singleShot(0, [&weiter] { weiter = true; });
+    QTRY_VERIFY(weiter);
 }
