@@ -175,11 +175,7 @@ bool Anschriften::dublette(const AnschriftDaten& d, const std::vector<int>& auss
                 {QStringLiteral(":strasse"), sqlText(d.strasse)},
                 {QStringLiteral(":plz"), sqlText(d.plz)},
                 {QStringLiteral(":ort"), sqlText(d.ort)}};
-    for (size_t i = 0; i < ausser.size(); ++i) {
-        const QString p = QStringLiteral(":x%1").arg(i);
-        sql += QStringLiteral(" AND n_id <> ") + p;
-        binds.emplace_back(p, ausser[i]);
-    }
+    ohneSchluessel(sql, binds, QStringLiteral("n_id"), ausser);
     Query q = m_db.prepare(sql + QStringLiteral(" ORDER BY n_id"));
     q.bind(binds).exec();
     if (!q.next())

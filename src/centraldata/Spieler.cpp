@@ -179,11 +179,7 @@ bool Spieler::dublette(int v_id, const SpielerDaten& d, const std::vector<int>& 
                 {QStringLiteral(":n"), sqlText(d.name)},
                 {QStringLiteral(":vn"), sqlText(d.vorname)},
                 {QStringLiteral(":geb"), sqlText(d.gebdatum)}};
-    for (size_t i = 0; i < ausser.size(); ++i) {
-        const QString p = QStringLiteral(":x%1").arg(i);
-        sql += QStringLiteral(" AND sl_id <> ") + p;
-        binds.emplace_back(p, ausser[i]);
-    }
+    ohneSchluessel(sql, binds, QStringLiteral("sl_id"), ausser);
     Query q = m_db.prepare(sql + QStringLiteral(" ORDER BY sl_id"));
     q.bind(binds).exec();
     if (!q.next())
