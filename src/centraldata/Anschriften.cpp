@@ -55,16 +55,7 @@ std::optional<AnschriftDaten> Anschriften::lesen(int n_id) {
 }
 
 bool Anschriften::neuMoeglich() {
-    PufferPrompt puffer(m_prompt);
-    bool ok = false;
-    {
-        Transaction tx(m_db); // only looks; rolled back
-        ok = TDM(m_db, puffer)
-                 .max_ID_table(QStringLiteral("name"), QStringLiteral("n_id"), kDecke)
-                 .has_value();
-    }
-    puffer.abspielen();
-    return ok;
+    return TDM(m_db, m_prompt).schluesselFrei(QStringLiteral("name"), QStringLiteral("n_id"), kDecke);
 }
 
 bool Anschriften::pruefeFelder(const AnschriftDaten& d) {

@@ -57,16 +57,7 @@ std::optional<SpielerDaten> Spieler::lesen(int sl_id) {
 }
 
 bool Spieler::neuMoeglich() {
-    PufferPrompt puffer(m_prompt);
-    bool ok = false;
-    {
-        Transaction tx(m_db); // only looks; rolled back
-        ok = TDM(m_db, puffer)
-                 .max_ID_table(QStringLiteral("spieler"), QStringLiteral("sl_id"), kDecke)
-                 .has_value();
-    }
-    puffer.abspielen();
-    return ok;
+    return TDM(m_db, m_prompt).schluesselFrei(QStringLiteral("spieler"), QStringLiteral("sl_id"), kDecke);
 }
 
 bool Spieler::vorpruefen(SpielerDaten& d) {

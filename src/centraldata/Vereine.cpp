@@ -92,16 +92,7 @@ std::optional<VereinDaten> Vereine::lesen(int v_id) {
 }
 
 bool Vereine::neuMoeglich() {
-    PufferPrompt puffer(m_prompt);
-    bool ok = false;
-    {
-        Transaction tx(m_db); // only looks; rolled back
-        ok = TDM(m_db, puffer)
-                 .max_ID_table(QStringLiteral("verein"), QStringLiteral("v_id"), kDecke)
-                 .has_value();
-    }
-    puffer.abspielen();
-    return ok;
+    return TDM(m_db, m_prompt).schluesselFrei(QStringLiteral("verein"), QStringLiteral("v_id"), kDecke);
 }
 
 bool Vereine::pruefeFelder(const VereinDaten& w) {

@@ -14,19 +14,40 @@ void requireSchemaColumn(const QString& table, const QString& column) {
 }
 } // namespace
 
-std::optional<int> TDM::max_ID_table(const QString& table, const QString& column, int ceiling) {
+qint64 TDM::naechster(const QString& table, const QString& column) {
     requireSchemaColumn(table, column);
     if (!m_db.inTransaction())
         throw DbError(QStringLiteral("Schlüsselvergabe außerhalb einer Transaktion: ") + table);
     m_db.dialect().lockTableForKeys(m_db, table);
     const QVariant maxs =
         m_db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Dialect::quote(column), Dialect::quote(table)));
-    const qint64 next = maxs.isNull() ? 1 : maxs.toLongLong() + 1;
+    return maxs.isNull() ? 1 : maxs.toLongLong() + 1;
+}
+
+void TDM::ceilingMessage(const QString& table) {
+    m_prompt.warning(QStringLiteral("Max. Anzahl an ID für Tabelle:") + table + QStringLiteral(" erreicht!"));
+}
+
+std::optional<int> TDM::max_ID_table(const QString& table, const QString& column, int ceiling) {
+    const qint64 next = naechster(table, column);
     if (next > ceiling) {
-        m_prompt.warning(QStringLiteral("Max. Anzahl an ID für Tabelle:") + table + QStringLiteral(" erreicht!"));
+        ceilingMessage(table);
         return std::nullopt;
     }
     return static_cast<int>(next);
+}
+
+bool TDM::schluesselFrei(const QString& table, const QString& column, int ceiling) {
+    qint64 next = 0;
+    {
+        Transaction tx(m_db); // only looks; rolled back
+        next = naechster(table, column);
+    }
+    if (next > ceiling) {
+        ceilingMessage(table);
+        return false;
+    }
+    return true;
 }
 
 bool TDM::prf_del(const QString& table, const QString& column, const QString& message, const QVariant& value) {

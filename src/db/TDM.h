@@ -20,6 +20,11 @@ public:
     // still free when the row is written, whatever other workstations do.
     std::optional<int> max_ID_table(const QString& table, const QString& column, int ceiling);
 
+    // Whether a new row could get a key now, checked before an edit window opens. The
+    // look runs in a transaction that is rolled back; the ceiling message comes after it,
+    // so no message box holds the write lock.
+    bool schluesselFrei(const QString& table, const QString& column, int ceiling);
+
     // True (after showing message + "!") when some row of table has column = value,
     // i.e. the value is still in use and must not be deleted.
     bool prf_del(const QString& table, const QString& column, const QString& message, const QVariant& value);
@@ -28,6 +33,9 @@ public:
     int klasse_anzahl(int kn_id, int typ);
 
 private:
+    qint64 naechster(const QString& table, const QString& column);
+    void ceilingMessage(const QString& table);
+
     Db& m_db;
     Prompt& m_prompt;
 };
