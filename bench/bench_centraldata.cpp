@@ -1,4 +1,4 @@
-#include "app/Prompt.h"
+#include "core/Prompt.h"
 #include "centraldata/Gebiete.h"
 #include "centraldata/Generator.h"
 #include "centraldata/Vereine.h"

@@ -1,6 +1,6 @@
-#include "app/TurnierBaum.h"
-#include "app/TurnierKopf.h"
-#include "app/TurnierStatus.h"
+#include "tournament/TurnierBaum.h"
+#include "tournament/TurnierKopf.h"
+#include "tournament/TurnierStatus.h"
 #include "db/Db.h"
 #include "db/Upgrade.h"
 

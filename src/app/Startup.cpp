@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
-#include "app/Prompt.h"
-#include "app/Settings.h"
+#include "core/Prompt.h"
+#include "core/Settings.h"
 #include "db/Db.h"
 #include "db/Template.h"
 

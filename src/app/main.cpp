@@ -1,4 +1,4 @@
-#include "app/ui/Application.h"
+#include "app/Application.h"
 
 int main(int argc, char** argv) {
     ralivo::Application app(argc, argv);

@@ -1,9 +1,9 @@
 #include "centraldata/Anschriften.h"
 
-#include "app/Prompt.h"
-#include "app/Utils.h"
-#include "centraldata/PufferPrompt.h"
-#include "centraldata/Texte.h"
+#include "core/Prompt.h"
+#include "core/Input.h"
+#include "core/BufferedPrompt.h"
+#include "db/SqlText.h"
 #include "db/Db.h"
 #include "db/TDM.h"
 
@@ -90,7 +90,7 @@ void Anschriften::schreiben(int n_id, const AnschriftDaten& d) {
 std::optional<int> Anschriften::neu(const AnschriftDaten& d) {
     if (!pruefeFelder(d))
         return std::nullopt;
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     std::optional<int> n_id;
     {
         Transaction tx(m_db);
@@ -104,14 +104,14 @@ std::optional<int> Anschriften::neu(const AnschriftDaten& d) {
             }
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     return n_id;
 }
 
 std::optional<int> Anschriften::aendern(int n_id, const AnschriftDaten& d) {
     if (!pruefeFelder(d))
         return std::nullopt;
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     std::optional<int> ziel;
     {
         Transaction tx(m_db);
@@ -127,7 +127,7 @@ std::optional<int> Anschriften::aendern(int n_id, const AnschriftDaten& d) {
             }
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     return ziel;
 }
 
@@ -186,7 +186,7 @@ bool Anschriften::loeschen(int n_id) {
     if (!m_prompt.confirm(QStringLiteral("Soll Datensatz ") + a->vorname + QLatin1Char(' ') + a->name +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     bool ok = false;
     {
         Transaction tx(m_db);
@@ -197,7 +197,7 @@ bool Anschriften::loeschen(int n_id) {
             ok = true;
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     return ok;
 }
 

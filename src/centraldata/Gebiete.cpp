@@ -1,9 +1,9 @@
 #include "centraldata/Gebiete.h"
 
-#include "app/Prompt.h"
-#include "app/Utils.h"
-#include "centraldata/PufferPrompt.h"
-#include "centraldata/Texte.h"
+#include "core/Prompt.h"
+#include "core/Input.h"
+#include "core/BufferedPrompt.h"
+#include "db/SqlText.h"
 #include "db/Db.h"
 #include "db/TDM.h"
 
@@ -173,7 +173,7 @@ bool Gebiete::pruefeFelder(const QString& gebiet, const QString& abkz) {
 std::optional<int> Gebiete::neu(int gu_id, const QString& gebiet, const QString& abkz) {
     if (!pruefeFelder(gebiet, abkz))
         return std::nullopt;
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     std::optional<int> g_id;
     {
         Transaction tx(m_db);
@@ -193,14 +193,14 @@ std::optional<int> Gebiete::neu(int gu_id, const QString& gebiet, const QString&
             }
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     return g_id;
 }
 
 bool Gebiete::aendern(int g_id, const QString& gebiet, const QString& abkz) {
     if (!pruefeFelder(gebiet, abkz))
         return false;
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     bool ok = false;
     {
         Transaction tx(m_db);
@@ -219,7 +219,7 @@ bool Gebiete::aendern(int g_id, const QString& gebiet, const QString& abkz) {
                 puffer.warning(QStringLiteral("Der Datensatz ist nicht mehr vorhanden."));
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     return ok;
 }
 
@@ -252,7 +252,7 @@ bool Gebiete::loeschen(int g_id) {
     if (!m_prompt.confirm(QStringLiteral("Soll Gebiet ") + g->gebiet +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     bool ok = false;
     {
         // Another workstation may have added below it while the question was open.
@@ -267,7 +267,7 @@ bool Gebiete::loeschen(int g_id) {
             ok = true;
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     return ok;
 }
 

@@ -1,9 +1,10 @@
 #include "centraldata/Spieler.h"
 
-#include "app/Prompt.h"
-#include "app/Utils.h"
-#include "centraldata/PufferPrompt.h"
-#include "centraldata/Texte.h"
+#include "core/Prompt.h"
+#include "core/Input.h"
+#include "core/Dates.h"
+#include "core/BufferedPrompt.h"
+#include "db/SqlText.h"
 #include "db/Db.h"
 #include "db/TDM.h"
 
@@ -90,7 +91,7 @@ std::optional<int> Spieler::neu(int v_id, SpielerDaten& d) {
     if (!vorpruefen(d))
         return std::nullopt;
     const SpielerDaten werte = gespeichert(d);
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     std::optional<int> sl_id;
     {
         Transaction tx(m_db);
@@ -105,7 +106,7 @@ std::optional<int> Spieler::neu(int v_id, SpielerDaten& d) {
             }
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     if (sl_id)
         d = werte;
     return sl_id;
@@ -115,7 +116,7 @@ std::optional<int> Spieler::aendern(int sl_id, int v_id, SpielerDaten& d) {
     if (!vorpruefen(d))
         return std::nullopt;
     const SpielerDaten werte = gespeichert(d);
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     std::optional<int> ziel;
     {
         Transaction tx(m_db);
@@ -131,7 +132,7 @@ std::optional<int> Spieler::aendern(int sl_id, int v_id, SpielerDaten& d) {
             }
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     if (ziel)
         d = werte;
     return ziel;
@@ -190,7 +191,7 @@ bool Spieler::loeschen(int sl_id) {
     if (!m_prompt.confirm(QStringLiteral("Soll Datensatz ") + s->vorname + QLatin1Char(' ') + s->name +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     bool ok = false;
     {
         Transaction tx(m_db);
@@ -202,7 +203,7 @@ bool Spieler::loeschen(int sl_id) {
             ok = true;
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     return ok;
 }
 

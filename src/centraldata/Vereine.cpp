@@ -1,9 +1,9 @@
 #include "centraldata/Vereine.h"
 
-#include "app/Prompt.h"
-#include "app/Utils.h"
-#include "centraldata/PufferPrompt.h"
-#include "centraldata/Texte.h"
+#include "core/Prompt.h"
+#include "core/Input.h"
+#include "core/BufferedPrompt.h"
+#include "db/SqlText.h"
 #include "db/Db.h"
 #include "db/TDM.h"
 
@@ -119,7 +119,7 @@ void Vereine::schreiben(int v_id, const VereinDaten& w) {
 std::optional<int> Vereine::neu(const VereinDaten& werte) {
     if (!pruefeFelder(werte))
         return std::nullopt;
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     std::optional<int> v_id;
     {
         Transaction tx(m_db);
@@ -133,14 +133,14 @@ std::optional<int> Vereine::neu(const VereinDaten& werte) {
             }
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     return v_id;
 }
 
 std::optional<int> Vereine::aendern(int v_id, const VereinDaten& werte) {
     if (!pruefeFelder(werte))
         return std::nullopt;
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     std::optional<int> ziel;
     {
         Transaction tx(m_db);
@@ -156,7 +156,7 @@ std::optional<int> Vereine::aendern(int v_id, const VereinDaten& werte) {
             }
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     return ziel;
 }
 
@@ -228,7 +228,7 @@ bool Vereine::loeschen(int v_id) {
     if (!m_prompt.confirm(QStringLiteral("Soll Verein ") + v->vnr + QLatin1Char(' ') + v->verein +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    PufferPrompt puffer(m_prompt);
+    BufferedPrompt puffer(m_prompt);
     bool ok = false;
     {
         // Checked again: another workstation may have used the club meanwhile.
@@ -241,7 +241,7 @@ bool Vereine::loeschen(int v_id) {
             ok = true;
         }
     }
-    puffer.abspielen();
+    puffer.replay();
     return ok;
 }
 

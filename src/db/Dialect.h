@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace ralivo {
@@ -40,6 +41,9 @@ public:
     // Serialises key allocation for one table across processes; call inside a transaction.
     virtual void lockTableForKeys(Db& db, const QString& table) const = 0;
 
+    // Rows per multi-row INSERT of the bulk inserter; columns tells how many values a row binds.
+    virtual int rowsPerInsert(int columns) const = 0;
+
     static QString quote(const QString& identifier);
 };
 
@@ -52,6 +56,7 @@ public:
     QStringList tableNames(Db& db) const override;
     void alterColumnType(Db& db, const QString& table, const ColumnDef& c) const override;
     void lockTableForKeys(Db&, const QString&) const override {} // BEGIN IMMEDIATE holds the write lock
+    int rowsPerInsert(int) const override { return 1; } // prepared single rows are cheap here
 };
 
 class PostgresDialect : public Dialect {
@@ -63,6 +68,8 @@ public:
     QStringList tableNames(Db& db) const override;
     void alterColumnType(Db& db, const QString& table, const ColumnDef& c) const override;
     void lockTableForKeys(Db& db, const QString& table) const override;
+    // Every statement is a round trip; stay below the 65535 parameters of one statement.
+    int rowsPerInsert(int columns) const override { return std::max(1, std::min(500, 65535 / std::max(columns, 1))); }
 };
 
 } // namespace ralivo

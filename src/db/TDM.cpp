@@ -1,6 +1,6 @@
 #include "db/TDM.h"
 
-#include "app/Prompt.h"
+#include "core/Prompt.h"
 #include "db/Db.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"

@@ -1,6 +1,6 @@
 #include "tournament/TurnierLoeschung.h"
 
-#include "app/Prompt.h"
+#include "core/Prompt.h"
 #include "db/Db.h"
 #include "tournament/Turniere.h"
 

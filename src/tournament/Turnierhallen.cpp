@@ -1,7 +1,7 @@
 #include "tournament/Turnierhallen.h"
 
-#include "app/Prompt.h"
-#include "app/Utils.h"
+#include "core/Prompt.h"
+#include "core/Input.h"
 #include "db/Db.h"
 #include "tournament/Schluessel.h"
 #include "tournament/Turniere.h"

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "app/Startup.h"
 #include "db/Dialect.h"
 #include "support/TestSupport.h"

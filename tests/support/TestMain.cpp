@@ -1,6 +1,6 @@
 #include <QApplication>
 #ifdef RALIVO_UI_TESTS
-#include "app/ui/Application.h"
+#include "app/Application.h"
 #endif
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppPaths.h"
+#include "core/AppPaths.h"
 #include "db/Db.h"
 #include "support/ScriptPrompt.h"
 

@@ -1,6 +1,6 @@
 #include "centraldata/ui/TFormAnschriften.h"
 
-#include "centraldata/ui/ListenModell.h"
+#include "widgets/ListenModell.h"
 #include "centraldata/ui/TFormAnschrift.h"
 
 #include <QHBoxLayout>

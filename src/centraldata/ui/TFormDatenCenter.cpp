@@ -1,6 +1,6 @@
 #include "centraldata/ui/TFormDatenCenter.h"
 
-#include "centraldata/ui/ListenModell.h"
+#include "widgets/ListenModell.h"
 #include "centraldata/ui/TFormGebiet.h"
 #include "centraldata/ui/TFormSpieler.h"
 #include "centraldata/ui/TFormVerein.h"

@@ -1,6 +1,6 @@
 #include "tournament/ui/KlasseDialog.h"
 
-#include "tournament/ui/Knoepfe.h"
+#include "widgets/Knoepfe.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "tournament/ui/KonfigurationTab.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "tournament/Klassen.h"
 #include "tournament/Konkurrenzen.h"
 #include "tournament/Kriterien.h"

@@ -1,6 +1,6 @@
 #include "tournament/ui/KonkurrenzDialog.h"
 
-#include "tournament/ui/Knoepfe.h"
+#include "widgets/Knoepfe.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

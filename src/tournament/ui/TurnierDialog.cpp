@@ -1,6 +1,6 @@
 #include "tournament/ui/TurnierDialog.h"
 
-#include "tournament/ui/Knoepfe.h"
+#include "widgets/Knoepfe.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,5 +1,5 @@
 #include "centraldata/CentralFixture.h"
-#include "centraldata/ui/ListenModell.h"
+#include "widgets/ListenModell.h"
 #include "centraldata/ui/TFormAnschrift.h"
 #include "centraldata/ui/TFormAnschriften.h"
 #include "centraldata/ui/TFormDatenCenter.h"

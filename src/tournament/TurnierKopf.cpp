@@ -1,4 +1,4 @@
-#include "app/TurnierKopf.h"
+#include "tournament/TurnierKopf.h"
 
 #include "db/Db.h"
 

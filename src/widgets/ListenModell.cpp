@@ -1,4 +1,4 @@
-#include "centraldata/ui/ListenModell.h"
+#include "widgets/ListenModell.h"
 
 #include <QFont>
 #include <QHeaderView>

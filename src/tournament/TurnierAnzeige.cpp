@@ -1,6 +1,6 @@
-#include "app/TurnierAnzeige.h"
+#include "tournament/TurnierAnzeige.h"
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "db/Db.h"
 
 namespace ralivo {

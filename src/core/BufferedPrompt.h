@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Prompt.h"
+#include "core/Prompt.h"
 
 #include <utility>
 #include <vector>
@@ -10,9 +10,9 @@ namespace ralivo {
 // Holds the messages of checks that run inside a write transaction and shows them once
 // the transaction has ended: a message box must not keep the other workstations waiting
 // for the write lock. Questions are never asked inside a transaction; they pass through.
-class PufferPrompt : public Prompt {
+class BufferedPrompt : public Prompt {
   public:
-    explicit PufferPrompt(Prompt& ziel) : m_ziel(ziel) {}
+    explicit BufferedPrompt(Prompt& ziel) : m_ziel(ziel) {}
 
     void info(const QString& text) override { m_meldungen.push_back({Art::Info, text}); }
     void warning(const QString& text) override { m_meldungen.push_back({Art::Warnung, text}); }
@@ -29,7 +29,7 @@ class PufferPrompt : public Prompt {
     }
 
     // Shows what was collected, in order, and forgets it.
-    void abspielen() {
+    void replay() {
         auto meldungen = std::move(m_meldungen);
         m_meldungen.clear();
         for (const auto& [art, text] : meldungen) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppPaths.h"
-#include "app/TurnierBaum.h"
+#include "core/AppPaths.h"
+#include "tournament/TurnierBaum.h"
 #include "db/Db.h"
 #include "network/ClientRegistry.h"
 

@@ -1,8 +1,8 @@
-#include "app/Clock.h"
-#include "app/TurnierAnzeige.h"
-#include "app/TurnierBaum.h"
-#include "app/TurnierKopf.h"
-#include "app/TurnierStatus.h"
+#include "core/Clock.h"
+#include "tournament/TurnierAnzeige.h"
+#include "tournament/TurnierBaum.h"
+#include "tournament/TurnierKopf.h"
+#include "tournament/TurnierStatus.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "app/TurnierBaum.h"
+#include "tournament/TurnierBaum.h"
 
 #include "db/Db.h"
 

@@ -1,4 +1,4 @@
-#include "app/TurnierStatus.h"
+#include "tournament/TurnierStatus.h"
 
 #include "db/Db.h"
 

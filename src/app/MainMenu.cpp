@@ -1,4 +1,4 @@
-#include "app/ui/MainMenu.h"
+#include "app/MainMenu.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,11 +1,11 @@
-#include "app/ui/Application.h"
+#include "app/Application.h"
 
-#include "app/AppPaths.h"
-#include "app/Clock.h"
-#include "app/Settings.h"
-#include "app/ui/GuiPrompt.h"
-#include "app/ui/SplashWindow.h"
-#include "app/ui/TFormHaupt.h"
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "widgets/GuiPrompt.h"
+#include "app/SplashWindow.h"
+#include "app/TFormHaupt.h"
 #include "db/DbError.h"
 
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "app/ui/GuiPrompt.h"
+#include "widgets/GuiPrompt.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
