@@ -254,7 +254,7 @@ void BM_OpenTreeHeader(benchmark::State& state) {
         Db db;
         db.open(DbDescriptor::sqlite(path));
         benchmark::DoNotOptimize(Tabellen_Aenderung(db));
-        TreeNode root = TreeNeu(db);
+        TreeNode root = turnierBaumLesen(db);
         Kopfdaten k = Kopfdaten_Turnier(db, kAktTurnier);
         benchmark::DoNotOptimize(root);
         benchmark::DoNotOptimize(k);

@@ -374,7 +374,7 @@ QTreeWidgetItem* TFormHaupt::addNode(QTreeWidgetItem* parent, const TreeNode& no
 void TFormHaupt::TreeNeu() {
     m_tree->setUpdatesEnabled(false);
     m_tree->clear();
-    addNode(nullptr, ralivo::TreeNeu(m_db));
+    addNode(nullptr, turnierBaumLesen(m_db));
     m_tree->expandAll();
     m_tree->setUpdatesEnabled(true);
     faerbeBaum();

@@ -120,10 +120,10 @@ std::optional<int> Gebiete::gebiet_id(const QString& knotenText) {
 }
 
 bool Gebiete::Gleichgebiet(const QString& name) {
-    return gleichgebiet(name, m_prompt);
+    return gleichgebietPruefen(name, m_prompt);
 }
 
-bool Gebiete::gleichgebiet(const QString& name, Prompt& prompt) {
+bool Gebiete::gleichgebietPruefen(const QString& name, Prompt& prompt) {
     const QVariant hit = m_db.scalar(QStringLiteral("SELECT 1 FROM gebiet WHERE gebiet = :n LIMIT 1"),
                                      {{QStringLiteral(":n"), sqlText(name.trimmed())}});
     if (!hit.isValid())
@@ -177,7 +177,7 @@ std::optional<int> Gebiete::neu(int gu_id, const QString& gebiet, const QString&
     std::optional<int> g_id;
     {
         Transaction tx(m_db);
-        if (!gleichgebiet(gebiet, puffer)) {
+        if (!gleichgebietPruefen(gebiet, puffer)) {
             // Regions have no ceiling of their own: the last key + 1.
             g_id = TDM(m_db, puffer)
                        .max_ID_table(QStringLiteral("gebiet"), QStringLiteral("g_id"),
@@ -205,7 +205,7 @@ bool Gebiete::aendern(int g_id, const QString& gebiet, const QString& abkz) {
     {
         Transaction tx(m_db);
         // Also the region's own unchanged name counts as taken.
-        if (!gleichgebiet(gebiet, puffer)) {
+        if (!gleichgebietPruefen(gebiet, puffer)) {
             Query q =
                 m_db.prepare(QStringLiteral("UPDATE gebiet SET gebiet = :n, abkz = :a WHERE g_id = :g"));
             q.bind({{QStringLiteral(":n"), sqlText(gebiet.trimmed())},

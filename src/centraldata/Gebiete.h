@@ -61,7 +61,7 @@ class Gebiete {
 
   private:
     bool pruefeFelder(const QString& gebiet, const QString& abkz);
-    bool gleichgebiet(const QString& name, Prompt& prompt);
+    bool gleichgebietPruefen(const QString& name, Prompt& prompt);
 
     Db& m_db;
     Prompt& m_prompt;

@@ -83,7 +83,7 @@ int cmdTree(const QStringList& a, QTextStream& out) {
         felder.insert(s.feldstatus);
         konkurrenzen.insert(s.klstat);
     }
-    TreeNode root = TreeNeu(db);
+    TreeNode root = turnierBaumLesen(db);
     applyFieldStatus(root, felder, konkurrenzen);
     printTree(root, 0, out);
     return 0;

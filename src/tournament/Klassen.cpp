@@ -16,7 +16,7 @@ int vorgabeId(const KlasseDaten& d) {
 }
 } // namespace
 
-std::optional<KlasseDaten> Klassen::laden(int kl_id) {
+std::optional<KlasseDaten> Klassen::lesen(int kl_id) {
     Query q = m_db.prepare(QStringLiteral("SELECT kl_bez, vg_id FROM klassen WHERE kl_id = :kl"));
     q.bind(kKl, kl_id).exec();
     if (!q.next())
@@ -83,7 +83,7 @@ bool Klassen::aendern(int kl_id, const KlasseDaten& d) {
 }
 
 bool Klassen::loeschen(int kl_id) {
-    const std::optional<KlasseDaten> d = laden(kl_id);
+    const std::optional<KlasseDaten> d = lesen(kl_id);
     if (!d)
         return false;
     const QString anzahl = QStringLiteral("SELECT COUNT(*) FROM konkurrenz WHERE kl_id = :kl");

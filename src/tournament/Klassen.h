@@ -29,7 +29,7 @@ public:
     Klassen(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
 
     // The window checks "Vorgabeturnier" when the class has a handicap tournament (vg_id >= 1).
-    std::optional<KlasseDaten> laden(int kl_id);
+    std::optional<KlasseDaten> lesen(int kl_id);
     QString name(int kl_id);
 
     bool neuMoeglich();

@@ -33,7 +33,7 @@ KonkurrenzDaten Konkurrenzen::vorgabe(int kl_id, const QDateTime& jetzt) {
     return d;
 }
 
-std::optional<KonkurrenzDaten> Konkurrenzen::laden(int kn_id, const QDateTime& jetzt) {
+std::optional<KonkurrenzDaten> Konkurrenzen::lesen(int kn_id, const QDateTime& jetzt) {
     Query q = m_db.prepare(QStringLiteral(
         "SELECT kn_bez, kn_abkz, stg, typ, startdatetime, cl_agegroup, geschlecht, b_stichtag, e_stichtag, "
         "b_ttr, e_ttr FROM konkurrenz WHERE kn_id = :kn"));
@@ -117,7 +117,7 @@ bool Konkurrenzen::neuMoeglich() {
 std::optional<int> Konkurrenzen::neu(int kl_id, const KonkurrenzDaten& d) {
     if (!pruefen(d))
         return std::nullopt;
-    if (!Klassen(m_db, m_prompt).laden(kl_id)) {
+    if (!Klassen(m_db, m_prompt).lesen(kl_id)) {
         m_prompt.warning(Turniere::nichtMehrVorhanden());
         return std::nullopt;
     }

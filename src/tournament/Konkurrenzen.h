@@ -49,7 +49,7 @@ public:
     // class name as its name.
     KonkurrenzDaten vorgabe(int kl_id, const QDateTime& jetzt);
     // Preset from the row; missing dates count as today.
-    std::optional<KonkurrenzDaten> laden(int kn_id, const QDateTime& jetzt);
+    std::optional<KonkurrenzDaten> lesen(int kn_id, const QDateTime& jetzt);
     QString name(int kn_id);
     int eintraege(int kn_id);
 

@@ -23,7 +23,7 @@ std::vector<KriteriumZeile> Kriterien::liste(int t_id) {
     return out;
 }
 
-std::optional<KriteriumZeile> Kriterien::laden(int kr_id) {
+std::optional<KriteriumZeile> Kriterien::lesen(int kr_id) {
     Query q = m_db.prepare(QStringLiteral("SELECT kr_id, kr_bez, stufe FROM kriterium WHERE kr_id = :kr"));
     q.bind(kKr, kr_id).exec();
     if (!q.next())
@@ -51,7 +51,7 @@ std::vector<int> Kriterien::stufenZurAuswahl(int kr_id) {
     const int t_id =
         m_db.scalar(QStringLiteral("SELECT t_id FROM kriterium WHERE kr_id = :kr"), {{kKr, kr_id}}).toInt();
     std::vector<int> out = freieStufen(t_id);
-    if (const auto k = laden(kr_id))
+    if (const auto k = lesen(kr_id))
         out.push_back(k->stufe);
     return out;
 }
@@ -91,7 +91,7 @@ std::optional<int> Kriterien::neu(int t_id, const KriteriumDaten& d) {
 }
 
 bool Kriterien::aendern(int kr_id, const KriteriumDaten& d) {
-    const auto alt = laden(kr_id);
+    const auto alt = lesen(kr_id);
     if (!alt) {
         m_prompt.warning(Turniere::nichtMehrVorhanden());
         return false;
@@ -106,7 +106,7 @@ bool Kriterien::aendern(int kr_id, const KriteriumDaten& d) {
 }
 
 bool Kriterien::loeschen(int kr_id) {
-    const auto k = laden(kr_id);
+    const auto k = lesen(kr_id);
     if (!k)
         return false;
     if (!m_prompt.confirm(QStringLiteral("Soll Kriterium ") + k->kr_bez +

@@ -31,7 +31,7 @@ public:
 
     // By level.
     std::vector<KriteriumZeile> liste(int t_id);
-    std::optional<KriteriumZeile> laden(int kr_id);
+    std::optional<KriteriumZeile> lesen(int kr_id);
 
     // Levels 1–6 the tournament does not use yet, ascending.
     std::vector<int> freieStufen(int t_id);

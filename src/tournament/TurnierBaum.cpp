@@ -26,7 +26,7 @@ QHash<int, int> counts(Db& db, const QString& sql) {
 
 } // namespace
 
-TreeNode TreeNeu(Db& db) {
+TreeNode turnierBaumLesen(Db& db) {
     TreeNode root;
     root.text = QStringLiteral("Turniere");
     root.image = TreeNode::Turnier;

@@ -33,7 +33,7 @@ enum class NodeColour { Normal, Black, Blue, Red, Green };
 
 // The main tournament tree: root "Turniere", tournaments, classes, competitions with
 // their entry counts, draws and system fields. Reads everything in a handful of queries.
-TreeNode TreeNeu(Db& db);
+TreeNode turnierBaumLesen(Db& db);
 
 // Field statuses computed by KlasseStatus_Turnier, written into the field nodes.
 void applyFieldStatus(TreeNode& root, const QHash<int, int>& fieldStatus, const QHash<int, int>& competitionStatus);

@@ -29,7 +29,7 @@ QString Turniere::nichtMehrVorhanden() {
     return QStringLiteral("Der Datensatz ist nicht mehr vorhanden.");
 }
 
-std::optional<TurnierDaten> Turniere::laden(int t_id) {
+std::optional<TurnierDaten> Turniere::lesen(int t_id) {
     Query q = m_db.prepare(
         QStringLiteral("SELECT tur_bez, stgmax, wkz, ng, v_id, cl_tournament FROM turniere WHERE t_id = :t"));
     q.bind(kT, t_id).exec();
@@ -114,7 +114,7 @@ TurnierMenuZustand Turniere::menuZustand(int t_id) {
 }
 
 bool Turniere::loeschen(int t_id) {
-    const std::optional<TurnierDaten> d = laden(t_id);
+    const std::optional<TurnierDaten> d = lesen(t_id);
     if (!d) {
         m_prompt.warning(nichtVorhanden(t_id));
         return false;

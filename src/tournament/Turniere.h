@@ -48,7 +48,7 @@ public:
     // A row another workstation deleted while its window was open.
     static QString nichtMehrVorhanden();
 
-    std::optional<TurnierDaten> laden(int t_id);
+    std::optional<TurnierDaten> lesen(int t_id);
     QString name(int t_id);
     bool vorhanden(int t_id);
 

@@ -51,11 +51,11 @@ TEST_P(KlassenTest, HandicapTournamentOnlyWhileTheBoxIsChecked) {
     EXPECT_EQ(klassen().neu(1, {"Herren", false, 3}), 2);
     EXPECT_EQ(db().count("SELECT vg_id FROM klassen WHERE kl_id = 1"), 3);
     EXPECT_EQ(db().count("SELECT vg_id FROM klassen WHERE kl_id = 2"), 0);
-    EXPECT_EQ(klassen().laden(1), (KlasseDaten{"Hobby", true, 3}));
-    EXPECT_EQ(klassen().laden(2), (KlasseDaten{"Herren", false, 0}));
+    EXPECT_EQ(klassen().lesen(1), (KlasseDaten{"Hobby", true, 3}));
+    EXPECT_EQ(klassen().lesen(2), (KlasseDaten{"Herren", false, 0}));
     // Unchecking on a change clears it.
     EXPECT_TRUE(klassen().aendern(1, {"Hobby 2", false, 3}));
-    EXPECT_EQ(klassen().laden(1), (KlasseDaten{"Hobby 2", false, 0}));
+    EXPECT_EQ(klassen().lesen(1), (KlasseDaten{"Hobby 2", false, 0}));
     ASSERT_EQ(klassen().vorgabeturniere().size(), 1u);
     EXPECT_EQ(klassen().vorgabeturniere()[0].vg_bez, "Vorgabe Hobby");
     EXPECT_TRUE(prompt.empty());
@@ -113,7 +113,7 @@ TEST_P(KlassenTest, ConditionsAreStoredOnlyWhenTheirBoxIsOff) {
     // The window is preset from the row: seconds are always :00.
     KonkurrenzDaten gelesen = d;
     gelesen.zeit = QTime(9, 5);
-    EXPECT_EQ(konkurrenzen().laden(1, kJetzt), gelesen);
+    EXPECT_EQ(konkurrenzen().lesen(1, kJetzt), gelesen);
 }
 
 TEST_P(KlassenTest, PresetsOfNewAndChangedCompetitions) {
@@ -132,13 +132,13 @@ TEST_P(KlassenTest, PresetsOfNewAndChangedCompetitions) {
     // A row with only a rating bound and a start text the program did not write.
     db().exec("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, kn_abkz, stg, typ, startdatetime, b_ttr, e_ttr) "
               "VALUES (5, 1, 'Jungen', 'J', '5', 2, '', 0, 1200)");
-    const auto d = konkurrenzen().laden(5, kJetzt);
+    const auto d = konkurrenzen().lesen(5, kJetzt);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->datum, kJetzt.date());
     EXPECT_FALSE(d->keinTtr);
     EXPECT_EQ(d->e_ttr, 1200);
     EXPECT_TRUE(d->keinStichtag);
-    EXPECT_FALSE(konkurrenzen().laden(6, kJetzt));
+    EXPECT_FALSE(konkurrenzen().lesen(6, kJetzt));
 }
 
 TEST_P(KlassenTest, TreeTextsOfTheConditions) {

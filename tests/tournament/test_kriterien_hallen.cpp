@@ -77,8 +77,8 @@ TEST_P(KriterienHallenTest, ChangeKeepsOrMovesTheLevelAndDeleteAsks) {
     EXPECT_TRUE(kriterien().aendern(1, {"Bezirk Nord", 1}));
     EXPECT_FALSE(kriterien().aendern(1, {"Bezirk Nord", 2}));
     EXPECT_TRUE(kriterien().aendern(1, {"Bezirk Nord", 4}));
-    EXPECT_EQ(kriterien().laden(1)->stufe, 4);
-    EXPECT_EQ(kriterien().laden(1)->kr_bez, "Bezirk Nord");
+    EXPECT_EQ(kriterien().lesen(1)->stufe, 4);
+    EXPECT_EQ(kriterien().lesen(1)->kr_bez, "Bezirk Nord");
 
     prompt.answer(Prompt::Answer::Cancel);
     EXPECT_FALSE(kriterien().loeschen(2));

@@ -70,7 +70,7 @@ protected:
             felder.insert(s.feldstatus);
             konkurrenzen.insert(s.klstat);
         }
-        TreeNode root = TreeNeu(db());
+        TreeNode root = turnierBaumLesen(db());
         applyFieldStatus(root, felder, konkurrenzen);
         return root;
     }
@@ -85,12 +85,12 @@ TEST_P(TurnierTest, TreeTextsStatusesAndStoredKlstat) {
     EXPECT_EQ(lines, kBaum);
     // The competition codes are stored, so a fresh tree shows them too.
     EXPECT_EQ(db().count("SELECT klstat FROM konkurrenz WHERE kn_id = 4"), 12);
-    const TreeNode fresh = TreeNeu(db());
+    const TreeNode fresh = turnierBaumLesen(db());
     EXPECT_EQ(find(fresh, "Herren Doppel (2)")->info.klstat, 31);
 }
 
 TEST_P(TurnierTest, NodeImagesAndIds) {
-    const TreeNode root = TreeNeu(db());
+    const TreeNode root = turnierBaumLesen(db());
     struct Case {
         const char* text;
         int image;

@@ -44,7 +44,7 @@ TEST_P(TurniereTest, NewTournamentGetsTheControlDefaults) {
     EXPECT_EQ(q.toInt(3), 3600);
     EXPECT_EQ(q.toInt(4), 30);
     EXPECT_EQ(q.toInt(5), 0);
-    EXPECT_EQ(turniere().laden(1), d);
+    EXPECT_EQ(turniere().lesen(1), d);
 }
 
 TEST_P(TurniereTest, ChangeWritesTheFieldsAndReportsAVanishedTournament) {
@@ -52,7 +52,7 @@ TEST_P(TurniereTest, ChangeWritesTheFieldsAndReportsAVanishedTournament) {
     db().exec("INSERT INTO verein (v_id, verein) VALUES (7, 'TTC Nord')");
     TurnierDaten d{"Kreismeisterschaft", "15,00", "CHF", "0,00", 7, "X1"};
     EXPECT_TRUE(turniere().aendern(1, d));
-    EXPECT_EQ(turniere().laden(1), d);
+    EXPECT_EQ(turniere().lesen(1), d);
     EXPECT_FALSE(turniere().aendern(9, d));
     EXPECT_EQ(prompt.lastText(), "Das Turnier mit der Nummer 9 ist nicht vorhanden.");
 }
@@ -141,7 +141,7 @@ TEST_P(TurniereTest, RequiredFieldsRefuseWithTheirNames) {
     // The same checks guard a change.
     EXPECT_FALSE(turniere().aendern(1, {"Neu", "", "EUR", "0", 0, ""}));
     EXPECT_EQ(prompt.lastText(), "Es ist eine Eingabe im Feld Max. Startgeld erforderlich.");
-    EXPECT_EQ(turniere().laden(1), kTurnier);
+    EXPECT_EQ(turniere().lesen(1), kTurnier);
 }
 
 TEST_P(TurniereTest, ContextMenuStates) {

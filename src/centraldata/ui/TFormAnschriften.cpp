@@ -43,10 +43,10 @@ TFormAnschriften::TFormAnschriften(Db& db, Prompt& prompt, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_liste);
     layout->addLayout(unten);
-    laden(0);
+    lesen(0);
 }
 
-void TFormAnschriften::laden(int n_id) {
+void TFormAnschriften::lesen(int n_id) {
     std::vector<ListenModell::Zeile> zeilen;
     for (const AnschriftZeile& a : m_anschriften.liste()) {
         const AnschriftDaten& d = a.daten;
@@ -67,7 +67,7 @@ void TFormAnschriften::knoepfeSetzen() {
 }
 
 void TFormAnschriften::positioniere(int n_id) {
-    laden(n_id);
+    lesen(n_id);
 }
 
 int TFormAnschriften::aktuelleAnschrift() const {
@@ -79,7 +79,7 @@ void TFormAnschriften::neu() {
         return;
     TFormAnschrift fenster(m_db, m_prompt, this);
     if (const std::optional<int> n_id = fenster.neu())
-        laden(*n_id);
+        lesen(*n_id);
 }
 
 void TFormAnschriften::aendern() {
@@ -88,7 +88,7 @@ void TFormAnschriften::aendern() {
         return;
     TFormAnschrift fenster(m_db, m_prompt, this);
     if (const std::optional<int> neu = fenster.aendern(n_id))
-        laden(*neu);
+        lesen(*neu);
 }
 
 void TFormAnschriften::loeschen() {
@@ -97,7 +97,7 @@ void TFormAnschriften::loeschen() {
     if (n_id <= 0)
         return;
     if (m_anschriften.loeschen(n_id))
-        laden(m_modell->schluessel(zeile + 1 < m_modell->rowCount() ? zeile + 1 : zeile - 1));
+        lesen(m_modell->schluessel(zeile + 1 < m_modell->rowCount() ? zeile + 1 : zeile - 1));
 }
 
 } // namespace ralivo

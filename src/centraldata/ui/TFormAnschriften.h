@@ -36,7 +36,7 @@ class TFormAnschriften : public QDialog {
     QPushButton* loeschenKnopf() const { return m_loeschen; }
 
   private:
-    void laden(int n_id);
+    void lesen(int n_id);
     void knoepfeSetzen();
 
     Db& m_db;

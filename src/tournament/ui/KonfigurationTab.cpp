@@ -199,7 +199,7 @@ void KonfigurationTab::setAdressen(const QStringList& veranstalter, const QStrin
 
 void KonfigurationTab::zeigeTurnier(int t_id) {
     m_t_id = t_id;
-    const std::optional<TurnierDaten> d = t_id > 0 ? Turniere(m_db, m_prompt).laden(t_id) : std::nullopt;
+    const std::optional<TurnierDaten> d = t_id > 0 ? Turniere(m_db, m_prompt).lesen(t_id) : std::nullopt;
     m_name->setText(d ? d->tur_bez : QString());
     m_stgmax->setText(d ? d->stgmax : QString());
     m_wkz->setText(d ? d->wkz : QString());
@@ -280,7 +280,7 @@ void KonfigurationTab::neueKlasse() {
 void KonfigurationTab::aendernKlasse() {
     const auto k = gewaehlt();
     Klassen klassen(m_db, m_prompt);
-    const auto d = k && k->kl_id > 0 ? klassen.laden(k->kl_id) : std::nullopt;
+    const auto d = k && k->kl_id > 0 ? klassen.lesen(k->kl_id) : std::nullopt;
     if (!d)
         return;
     KlasseDialog dlg(
@@ -317,7 +317,7 @@ void KonfigurationTab::neueKonkurrenz() {
 void KonfigurationTab::aendernKonkurrenz() {
     const auto k = gewaehlt();
     Konkurrenzen konkurrenzen(m_db, m_prompt);
-    const auto d = k && k->kn_id > 0 ? konkurrenzen.laden(k->kn_id, m_clock.now()) : std::nullopt;
+    const auto d = k && k->kn_id > 0 ? konkurrenzen.lesen(k->kn_id, m_clock.now()) : std::nullopt;
     if (!d)
         return;
     KonkurrenzDialog dlg(
@@ -399,7 +399,7 @@ void KonfigurationTab::aendernKriterium() {
         return;
     const int kr_id = m_kriterien->item(r, 0)->data(kIdRolle).toInt();
     Kriterien kriterien(m_db, m_prompt);
-    const auto k = kriterien.laden(kr_id);
+    const auto k = kriterien.lesen(kr_id);
     if (!k)
         return;
     KriteriumDialog dlg(

@@ -62,7 +62,7 @@ void TurnierKontextMenu::neuTurnier() {
 void TurnierKontextMenu::aendernTurnier() {
     const int t_id = m_t_id;
     Turniere turniere(m_db, m_prompt);
-    const auto d = t_id > 0 ? turniere.laden(t_id) : std::nullopt;
+    const auto d = t_id > 0 ? turniere.lesen(t_id) : std::nullopt;
     if (!d)
         return;
     TurnierDialog dlg(
