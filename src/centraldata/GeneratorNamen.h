@@ -190,8 +190,8 @@ inline constexpr std::array<Vereinsart, 10> kVereinsarten{{
 }};
 
 inline constexpr std::array kZusaetze{"Blau-Weiß", "Grün-Weiß", "Rot-Weiß", "Schwarz-Gelb", "1948",
-                               "1950",      "1962",      "Nord",     "Süd",          "West",
-                               "Ost",       "Germania",  "Borussia", "Eintracht"};
+                                      "1950",      "1962",      "Nord",     "Süd",          "West",
+                                      "Ost",       "Germania",  "Borussia", "Eintracht"};
 
 inline constexpr std::array kMaildienste{"t-online.de", "web.de", "gmx.de", "mail.de", "posteo.de"};
 

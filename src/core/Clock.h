@@ -7,7 +7,7 @@ namespace ralivo {
 
 // Time as the program sees it: the real time, or the simulated tournament clock.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
 
@@ -16,17 +16,17 @@ public:
 };
 
 class SystemClock : public Clock {
-public:
+  public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
 class FixedClock : public Clock {
-public:
+  public:
     explicit FixedClock(QDateTime t) : m_now(std::move(t)) {}
     QDateTime now() const override { return m_now; }
     void set(QDateTime t) { m_now = std::move(t); }
 
-private:
+  private:
     QDateTime m_now;
 };
 

@@ -8,7 +8,7 @@ namespace ralivo {
 // The only way a service talks to the user. The GUI answers with message boxes,
 // tests with a script, ralivo-cli with stderr and fixed answers.
 class Prompt {
-public:
+  public:
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~Prompt() = default;

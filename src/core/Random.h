@@ -9,7 +9,7 @@ namespace ralivo {
 // Seeded random choices that repeat on every platform: only raw mt19937 output is used,
 // because the standard distributions differ between libraries.
 class Random {
-public:
+  public:
     explicit Random(quint32 seed) : m_g(seed) {}
 
     // 0 … n-1; 0 for n <= 1.
@@ -18,7 +18,9 @@ public:
     int between(int a, int b) { return a + below(b - a + 1); }
     // True in p of 100 cases.
     bool percent(int p) { return below(100) < p; }
-    template <typename A> auto pick(const A& a) -> decltype(a[0]) { return a[below(static_cast<int>(a.size()))]; }
+    template <typename A> auto pick(const A& a) -> decltype(a[0]) {
+        return a[below(static_cast<int>(a.size()))];
+    }
     // n random decimal digits.
     QString digits(int n) {
         QString s;
@@ -28,7 +30,7 @@ public:
         return s;
     }
 
-private:
+  private:
     std::mt19937 m_g;
 };
 

@@ -2,11 +2,15 @@
 
 namespace ralivo {
 
-Settings::Settings() : m_s(std::make_unique<QSettings>(QStringLiteral("korvani"), QStringLiteral("qz50reg"))) {}
+Settings::Settings()
+    : m_s(std::make_unique<QSettings>(QStringLiteral("korvani"), QStringLiteral("qz50reg"))) {}
 
-Settings::Settings(const QString& iniFile) : m_s(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+Settings::Settings(const QString& iniFile)
+    : m_s(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
 
-QString Settings::dbpath() const { return value(QStringLiteral("dbpath"), QStringLiteral("no")).toString(); }
+QString Settings::dbpath() const {
+    return value(QStringLiteral("dbpath"), QStringLiteral("no")).toString();
+}
 
 void Settings::setDbpath(const QString& path) {
     setValue(QStringLiteral("dbpath"), path);

@@ -8,7 +8,7 @@ namespace ralivo {
 
 // Per-user settings: organisation "korvani", application "qz50reg", group "DBConnect".
 class Settings {
-public:
+  public:
     // The user's own settings.
     Settings();
     // Settings kept in an INI file (tests, portable use).
@@ -22,7 +22,7 @@ public:
     void setValue(const QString& key, const QVariant& value);
     void sync() { m_s->sync(); }
 
-private:
+  private:
     std::unique_ptr<QSettings> m_s;
 };
 

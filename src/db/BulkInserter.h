@@ -13,7 +13,7 @@ namespace ralivo {
 // per statement as the dialect finds cheap (one on SQLite, hundreds on PostgreSQL, where
 // every statement is a round trip). Every value is bound. Call finish() for the rest.
 class BulkInserter {
-public:
+  public:
     BulkInserter(Db& db, const QString& table, const QStringList& columns);
 
     template <typename... T> void add(const T&... values) {
@@ -25,7 +25,7 @@ public:
 
     void finish();
 
-private:
+  private:
     QString sql(int rows) const;
     void flushFull();
     void run(Query& q);
