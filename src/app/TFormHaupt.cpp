@@ -544,6 +544,9 @@ void TFormHaupt::StartShow_Turnier() {
     } else if (anzeige.anmeldungen(m_aktturnier) == 0) {
         m_pages->setCurrentIndex(TabKonfiguration);
     } else {
+        // Entries can be drawn even before criteria and halls are set up.
+        if (anzeige.konkurrenzMitMehrerenMeldungen(m_aktturnier))
+            m_pages->setTabVisible(TabAuslosung, true);
         if (m_pages->isTabVisible(TabTeilnehmer)) {
             const bool doppel = m_selected.kn_id > 0 && anzeige.konkurrenzTyp(m_selected.kn_id) == 2;
             m_pages->setCurrentIndex(doppel ? TabDoppel : TabTeilnehmer);

@@ -2,31 +2,13 @@
 
 #include "db/Db.h"
 #include "db/Dialect.h"
+#include "db/ReferenceData.h"
 #include "db/Schema.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <vector>
 
 namespace ralivo::Template {
-
-namespace {
-std::vector<std::function<void(Db&)>>& fillers() {
-    static std::vector<std::function<void(Db&)>> f;
-    return f;
-}
-
-void fillBasics(Db& db) {
-    const std::pair<int, const char*> sexes[] = {{0, "männlich"}, {1, "weiblich"}};
-    for (const auto& [id, text] : sexes)
-        db.exec(QStringLiteral("INSERT INTO gtyp (ges_id, geschlecht) VALUES (:id, :t)"),
-                {{QStringLiteral(":id"), id}, {QStringLiteral(":t"), QString::fromUtf8(text)}});
-    const std::pair<int, const char*> types[] = {{1, "Einzel"}, {2, "Doppel/Mixed"}};
-    for (const auto& [id, text] : types)
-        db.exec(QStringLiteral("INSERT INTO ktyp (knz_id, konku) VALUES (:id, :t)"),
-                {{QStringLiteral(":id"), id}, {QStringLiteral(":t"), QString::fromUtf8(text)}});
-}
-} // namespace
 
 void createSchema(Db& db, bool legacy) {
     Transaction tx(db);
@@ -39,13 +21,14 @@ void createSchema(Db& db, bool legacy) {
     tx.commit();
 }
 
-void addReferenceData(const std::function<void(Db&)>& filler) { fillers().push_back(filler); }
-
 void fillReferenceData(Db& db) {
     Transaction tx(db);
-    fillBasics(db);
-    for (const auto& f : fillers())
-        f(db);
+    // Each filler is called by name: one that registered itself from a static library
+    // would be dropped by the linker without a word, and the template would lack its rows.
+    ReferenceData::fillSexes(db);
+    ReferenceData::fillCompetitionTypes(db);
+    // The bye tables and the standard playing systems get their calls here, after the
+    // types they refer to.
     tx.commit();
 }
 
@@ -80,7 +63,8 @@ void createDatabase(const DbDescriptor& target, const QString& templatePath) {
     const QStringList existing = db.dialect().tableNames(db);
     for (const TableDef& t : Schema::tables())
         if (existing.contains(t.name, Qt::CaseInsensitive))
-            throw DbError(QStringLiteral("Die PostgreSQL-Datenbank ist nicht leer (Tabelle %1 vorhanden).").arg(t.name));
+            throw DbError(QStringLiteral("Die PostgreSQL-Datenbank ist nicht leer (Tabelle %1 vorhanden).")
+                              .arg(t.name));
     Transaction tx(db);
     createSchema(db);
     fillReferenceData(db);

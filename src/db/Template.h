@@ -3,7 +3,6 @@
 #include "db/DbDescriptor.h"
 
 #include <QString>
-#include <functional>
 
 namespace ralivo {
 
@@ -16,12 +15,8 @@ namespace Template {
 // schema upgrade (no upgrade columns, the old text widths), for tests of the upgrade.
 void createSchema(Db& db, bool legacy = false);
 
-// The reference rows every database starts with (sexes, competition types, and what
-// later parts register through addReferenceData).
+// The reference rows every database starts with, in one transaction (see ReferenceData).
 void fillReferenceData(Db& db);
-
-// Further reference data (bye tables, standard playing systems) hooks in here.
-void addReferenceData(const std::function<void(Db&)>& filler);
 
 // Writes a new template file (the build does this once). Fails when the file exists.
 void buildTemplateFile(const QString& path);

@@ -17,7 +17,7 @@ struct TabSichtbarkeit {
 
 // What the main window shows of the current tournament.
 class TurnierAnzeige {
-public:
+  public:
     TurnierAnzeige(Db& db, const Clock& clock) : m_db(db), m_clock(clock) {}
 
     QString turnierName(int t_id);
@@ -30,13 +30,16 @@ public:
     // Registration tabs need criteria, halls and competitions; the draw tab two registrations.
     TabSichtbarkeit Turnier_TabOpen(int t_id);
     int anmeldungen(int t_id);
+    // A competition of the tournament has more than one entry: players for singles,
+    // pairs for every other type (as klasse_anzahl counts them).
+    bool konkurrenzMitMehrerenMeldungen(int t_id);
     int konkurrenzTyp(int kn_id);
     // Organiser box: club, contact, street, town, e-mail.
     QStringList veranstalter(int t_id);
     // Invoice-address box of the organiser club.
     QStringList rechnungsanschrift(int t_id);
 
-private:
+  private:
     Db& m_db;
     const Clock& m_clock;
 };

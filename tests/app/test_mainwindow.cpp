@@ -1,11 +1,13 @@
-#include "core/Clock.h"
-#include "core/Settings.h"
 #include "app/Application.h"
 #include "app/TFormHaupt.h"
 #include "centraldata/ui/TFormDatenCenter.h"
+#include "core/Clock.h"
+#include "core/Settings.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,9 +15,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
-#include <QDialog>
 #include <QTreeWidget>
+#include <functional>
 
 using namespace ralivo;
 using namespace ralivo::test;
@@ -23,7 +24,7 @@ using namespace ralivo::test;
 namespace {
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
@@ -44,15 +45,18 @@ protected:
         return w;
     }
 
-    // A database with the fixture, registered as the one to open.
-    void useFixtureDatabase() {
+    // A database filled by fill, registered as the one to open.
+    void useDatabase(const std::function<void(Db&)>& fill) {
         const QString path = tmp.filePath("turnier.sqlite");
         ASSERT_TRUE(QFile::copy(templatePath(), path));
         Db db;
         db.open(DbDescriptor::sqlite(path));
-        fillTurnierFixture(db, "13.12.2026");
+        fill(db);
         settings->setDbpath(path);
         fixedAddress();
+    }
+    void useFixtureDatabase() {
+        useDatabase([](Db& db) { fillTurnierFixture(db, "13.12.2026"); });
     }
 
     QTreeWidgetItem* item(TFormHaupt& w, const QString& text) {
@@ -109,9 +113,10 @@ TEST_F(MainWindowTest, TabsFollowCriteriaHallsCompetitionsAndRegistrations) {
     EXPECT_EQ(w->aktturnier(), 1);
     EXPECT_FALSE(labelShown(*w, "Bitte legen Sie ein Turnier an!"));
     EXPECT_TRUE(w->tabVisible(TFormHaupt::TabKonfiguration));
-    for (auto tab : {TFormHaupt::TabTeilnehmer, TFormHaupt::TabDoppel, TFormHaupt::TabStartgeld,
-                     TFormHaupt::TabAuslosung})
+    for (auto tab : {TFormHaupt::TabTeilnehmer, TFormHaupt::TabDoppel, TFormHaupt::TabStartgeld})
         EXPECT_FALSE(w->tabVisible(tab)) << tab;
+    // "Herren A" has three entries: they can be drawn without criteria and halls.
+    EXPECT_TRUE(w->tabVisible(TFormHaupt::TabAuslosung));
     EXPECT_EQ(w->headerValue("Teilnehmer:"), "4");
     EXPECT_EQ(w->headerValue("Vereine:"), "3");
     // The workstation remembers the tournament.
@@ -129,6 +134,8 @@ TEST_F(MainWindowTest, TabsFollowCriteriaHallsCompetitionsAndRegistrations) {
     EXPECT_EQ(w->pages()->currentIndex(), TFormHaupt::TabDoppel);
 
     w->db().exec("DELETE FROM anmeldung WHERE am_id > 1");
+    w->db().exec("DELETE FROM amklasse WHERE am_id > 1");
+    w->db().exec("DELETE FROM amdoppel");
     click(*w, "Stadtmeisterschaft");
     EXPECT_TRUE(w->tabVisible(TFormHaupt::TabTeilnehmer));
     EXPECT_FALSE(w->tabVisible(TFormHaupt::TabAuslosung));
@@ -139,12 +146,70 @@ TEST_F(MainWindowTest, TabsFollowCriteriaHallsCompetitionsAndRegistrations) {
     EXPECT_EQ(w->pages()->currentIndex(), TFormHaupt::TabAuslosung);
 }
 
+// Without a selected draw, the draw tab opens for a competition of the tournament with
+// more than one entry (players of singles, pairs of doubles), set up or not.
+TEST_F(MainWindowTest, DrawTabShowsForACompetitionWithMoreThanOneEntry) {
+    useDatabase([](Db& db) {
+        db.exec("INSERT INTO turniere (t_id, tur_bez) VALUES (1, 'Stadtmeisterschaft')");
+        db.exec("INSERT INTO turniere (t_id, tur_bez) VALUES (2, 'Vereinsmeisterschaft')");
+        db.exec("INSERT INTO klassen (kl_id, t_id, kl_bez) VALUES (1, 1, 'Herren')");
+        db.exec("INSERT INTO klassen (kl_id, t_id, kl_bez) VALUES (2, 2, 'Jugend')");
+        db.exec("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ) VALUES (1, 1, 'Herren A', 1)");
+        db.exec("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ) VALUES (2, 1, 'Herren Doppel', 2)");
+        db.exec("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ) VALUES (3, 2, 'Jungen', 1)");
+    });
+    auto w = open();
+    ASSERT_FALSE(w->appclose());
+    struct Case {
+        const char* was;
+        int anmeldungen;   // of tournament 1
+        bool eingerichtet; // a criterion and a hall
+        int einzel;        // entries of "Herren A"
+        int paare;         // pairs of "Herren Doppel", two players each
+        int fremd;         // entries of tournament 2
+        bool teilnehmer;
+        bool auslosung;
+    };
+    const Case cases[] = {
+        {"nothing entered", 1, false, 0, 0, 0, false, false},
+        {"one singles entry", 1, false, 1, 0, 0, false, false},
+        {"two singles entries", 2, false, 2, 0, 0, false, true},
+        {"one pair", 2, false, 0, 1, 0, false, false},
+        {"two pairs", 4, false, 0, 2, 0, false, true},
+        {"two entries in another tournament", 1, false, 1, 0, 2, false, false},
+        {"entries without registrations", 0, false, 2, 0, 0, false, false},
+        {"set up, one entry", 1, true, 1, 0, 0, true, false},
+        {"set up, one pair", 2, true, 0, 1, 0, true, true}, // two registrations open it anyway
+        {"set up, two entries", 2, true, 2, 0, 0, true, true},
+    };
+    Db& db = w->db();
+    for (const Case& c : cases) {
+        for (const char* table : {"anmeldung", "amklasse", "amdoppel", "kriterium", "tk_turnierhallen"})
+            db.exec(QStringLiteral("DELETE FROM ") + table);
+        for (int am = 1; am <= c.anmeldungen; ++am)
+            db.exec("INSERT INTO anmeldung (am_id, t_id, sl_id) VALUES (:a, 1, :a)", {{":a", am}});
+        if (c.eingerichtet) {
+            db.exec("INSERT INTO kriterium (kr_id, t_id, kr_bez, stufe) VALUES (1, 1, 'Bezirk', 1)");
+            db.exec("INSERT INTO tk_turnierhallen (th_id, t_id, hab_id) VALUES (1, 1, 1)");
+        }
+        fillEntries(db, 1, c.einzel);
+        fillEntries(db, 2, 2 * c.paare, c.paare);
+        fillEntries(db, 3, c.fremd);
+
+        click(*w, "Stadtmeisterschaft");
+        EXPECT_EQ(w->tabVisible(TFormHaupt::TabTeilnehmer), c.teilnehmer) << c.was;
+        EXPECT_EQ(w->tabVisible(TFormHaupt::TabAuslosung), c.auslosung) << c.was;
+    }
+}
+
 TEST_F(MainWindowTest, StatusColoursAndChartOfTheCurrentTournament) {
     useFixtureDatabase();
     auto w = open();
     click(*w, "Stadtmeisterschaft");
     const std::pair<const char*, QColor> cases[] = {
-        {"Herren A (3)", Qt::blue},         {"Damen A", Qt::red},  {"Herren Doppel (2)", QColor(0, 128, 0)},
+        {"Herren A (3)", Qt::blue},
+        {"Damen A", Qt::red},
+        {"Herren Doppel (2)", QColor(0, 128, 0)},
         {"Herren B (1)", Qt::black},
     };
     for (const auto& [text, colour] : cases) {
@@ -179,7 +244,8 @@ TEST_F(MainWindowTest, UnwritableFolderGivesMessageAndEnds) {
     settings->setDbpath("/proc/version");
     auto w = open();
     EXPECT_TRUE(w->appclose());
-    EXPECT_TRUE(prompt.lastText().startsWith("Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis "));
+    EXPECT_TRUE(
+        prompt.lastText().startsWith("Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis "));
     QTRY_VERIFY(!w->isVisible());
 }
 

@@ -30,11 +30,13 @@ const std::vector<std::pair<const char*, const char*>> kExpected = {
     {"vg_turnier", "vg_id vg_bez vg_typ"},
     {"vg_klasse", "vg_klid vg_id klasse stufe"},
     {"vg_punktwert", "vg_stid vg_klid1 vg_klid2 vg_wert"},
-    {"turniere", "t_id tur_bez stgmax wkz ng v_id cl_tournament tn_abtisch tn_beginntisch tn_srz tn_spieldauer "
-                 "tn_jobclear tn_mkl tn_steuerung"},
+    {"turniere",
+     "t_id tur_bez stgmax wkz ng v_id cl_tournament tn_abtisch tn_beginntisch tn_srz tn_spieldauer "
+     "tn_jobclear tn_mkl tn_steuerung"},
     {"klassen", "kl_id t_id kl_bez vg_id"},
-    {"konkurrenz", "kn_id kl_id kn_bez kn_abkz stg typ startdatetime cl_agegroup geschlecht b_stichtag e_stichtag "
-                   "b_ttr e_ttr klstat"},
+    {"konkurrenz",
+     "kn_id kl_id kn_bez kn_abkz stg typ startdatetime cl_agegroup geschlecht b_stichtag e_stichtag "
+     "b_ttr e_ttr klstat"},
     {"ktyp", "knz_id konku"},
     {"kriterium", "kr_id t_id kr_bez stufe"},
     {"tk_turnierhallen", "th_id t_id hab_id ra_x ra_y"},
@@ -47,18 +49,22 @@ const std::vector<std::pair<const char*, const char*>> kExpected = {
     {"ambuchung", "rech_id sollsum istsum rabatt gebuehr rechdatum buchdatum status typ info"},
     {"rechklasse", "v_id user_id am_id kn_id list_id list_knid status"},
     {"rechdaten", "rech_id user_id v_id spieler klassen stg ng rechdatum"},
-    {"al_conf", "al_id kn_id al_bez alanz sy_typ altyp al_anw al_freigabe al_betrieb turopt tiopt sropt kohoehe "
-                "kobr kosicht sglopt sglep sgldp srzopt srzdr gse"},
+    {"al_conf",
+     "al_id kn_id al_bez alanz sy_typ altyp al_anw al_freigabe al_betrieb turopt tiopt sropt kohoehe "
+     "kobr kosicht sglopt sglep sgldp srzopt srzdr gse"},
     {"al_systemfeld", "syf_id al_id grnr granz sy_id ab_platz"},
     {"al_starterfeld", "stf_id syf_id posnr amkd_id sperre auswahl grnr platz"},
-    {"sb_ergebnisse", "erg_id syf_id sp_id sp1 sp2 ts_idplan ts_id spielzeit spielbeginn spieldauer sr_id sr_typ "
-                      "status user_id speak sg sv s1 s2 s3 s4 s5 s6 s7 gsp vsp gse simulation vg_wert"},
+    {"sb_ergebnisse",
+     "erg_id syf_id sp_id sp1 sp2 ts_idplan ts_id spielzeit spielbeginn spieldauer sr_id sr_typ "
+     "status user_id speak sg sv s1 s2 s3 s4 s5 s6 s7 gsp vsp gse simulation vg_wert"},
     {"sb_tischbelegung", "ts_id erg_id syf_id kn_id typ amid11 amid12 amid21 amid22 spn1 spn2"},
     {"sb_srpool", "srp_id am_id syf_id kn_id erg_id status"},
     {"sb_jobsteuerung", "job_id user_id ip aktion_id erg_id t_id status angelegt start ausgefuehrt satzerg"},
-    {"sb_spielsteuerung", "tst_id t_id al_id syf_id rd_id erg_id ts_id sort aktiv utst_id utst_fertig spielzeit"},
+    {"sb_spielsteuerung",
+     "tst_id t_id al_id syf_id rd_id erg_id ts_id sort aktiv utst_id utst_fertig spielzeit"},
     {"sb_optionen", "al_id opttyp ts_id kn_id sr_id"},
-    {"sb_tabellen", "tb_id syf_id al_id platz sort sperre starter verein gebiet stnr bg bv gw tg tv vl sg sv bhz fbhz"},
+    {"sb_tabellen",
+     "tb_id syf_id al_id platz sort sperre starter verein gebiet stnr bg bv gw tg tv vl sg sv bhz fbhz"},
     {"qz_user", "user_id ip status aktturnier tcp_port tcp_server"},
 };
 
@@ -69,6 +75,22 @@ QStringList columnNames(Db& db, const QString& table) {
     return out;
 }
 
+// Every reference table with all its rows, as "key|text" in key order.
+void expectReferenceRows(Db& db) {
+    const std::pair<const char*, QStringList> tables[] = {
+        {"SELECT ges_id, geschlecht FROM gtyp ORDER BY ges_id", {"0|männlich", "1|weiblich"}},
+        {"SELECT knz_id, konku FROM ktyp ORDER BY knz_id", {"1|Einzel", "2|Doppel/Mixed"}},
+    };
+    for (const auto& [sql, want] : tables) {
+        Query q = db.prepare(QString::fromUtf8(sql));
+        q.exec();
+        QStringList have;
+        while (q.next())
+            have << q.toString(0) + '|' + q.toString(1);
+        EXPECT_EQ(have.join(", ").toStdString(), want.join(", ").toStdString()) << sql;
+    }
+}
+
 void expectFullSchema(Db& db) {
     for (const auto& [table, cols] : kExpected) {
         const QStringList have = columnNames(db, QString::fromLatin1(table));
@@ -77,9 +99,7 @@ void expectFullSchema(Db& db) {
         for (const QString& c : want)
             EXPECT_TRUE(have.contains(c)) << table << "." << c.toStdString();
     }
-    EXPECT_EQ(db.count("SELECT COUNT(*) FROM gtyp"), 2);
-    EXPECT_EQ(db.scalar("SELECT geschlecht FROM gtyp WHERE ges_id = 1").toString(), QStringLiteral("weiblich"));
-    EXPECT_EQ(db.scalar("SELECT konku FROM ktyp WHERE knz_id = 2").toString(), QStringLiteral("Doppel/Mixed"));
+    expectReferenceRows(db);
 }
 
 class SchemaTest : public BackendTest {};
@@ -87,12 +107,15 @@ RALIVO_BACKENDS(SchemaTest);
 
 } // namespace
 
-TEST_P(SchemaTest, NewDatabaseHasEveryTableColumnAndReferenceRow) { expectFullSchema(db()); }
+TEST_P(SchemaTest, NewDatabaseHasEveryTableColumnAndReferenceRow) {
+    expectFullSchema(db());
+}
 
 TEST_P(SchemaTest, KeysAreUniqueAndUnwrittenColumnsReadAsNone) {
     db().exec("INSERT INTO sb_ergebnisse (erg_id, syf_id, sp_id, sp1, sp2) VALUES (1, 2, 3, 4, 5)");
     EXPECT_THROW(db().exec("INSERT INTO sb_ergebnisse (erg_id) VALUES (1)"), DbError);
-    Query q = db().prepare("SELECT status, sg, s1, spielbeginn, simulation FROM sb_ergebnisse WHERE erg_id = 1");
+    Query q =
+        db().prepare("SELECT status, sg, s1, spielbeginn, simulation FROM sb_ergebnisse WHERE erg_id = 1");
     q.exec();
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);

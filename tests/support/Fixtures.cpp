@@ -19,7 +19,8 @@ void fillTurnierFixture(Db& db, const QString& tag) {
     const QString heute = tag + QStringLiteral(" 09:00:00");
     x("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ, startdatetime) VALUES (1, 1, 'Herren A', 1, :d)",
       {{":d", heute}});
-    x("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ, startdatetime) VALUES (2, 1, 'Herren Doppel', 2, :d)",
+    x("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ, startdatetime) VALUES (2, 1, 'Herren Doppel', 2, "
+      ":d)",
       {{":d", heute}});
     x("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ, startdatetime) VALUES (3, 1, 'Herren B', 1, :d)",
       {{":d", vortag + QStringLiteral(" 09:00:00")}});
@@ -63,6 +64,21 @@ void fillTurnierFixture(Db& db, const QString& tag) {
         x("INSERT INTO sb_ergebnisse (erg_id, syf_id, sp_id, status) VALUES (:e, :f, :e, :s)",
           {{":e", erg++}, {":f", syf}, {":s", status}});
     tx.commit();
+}
+
+void fillEntries(Db& db, int kn_id, int players, int pairs) {
+    int amk = db.count(QStringLiteral("SELECT COALESCE(MAX(amk_id), 0) FROM amklasse"));
+    for (int am = 1; am <= players; ++am)
+        db.exec(QStringLiteral("INSERT INTO amklasse (amk_id, am_id, kn_id) VALUES (:k, :a, :kn)"),
+                {{QStringLiteral(":k"), ++amk}, {QStringLiteral(":a"), am}, {QStringLiteral(":kn"), kn_id}});
+    int amd = db.count(QStringLiteral("SELECT COALESCE(MAX(amd_id), 0) FROM amdoppel"));
+    for (int p = 1; p <= pairs; ++p)
+        db.exec(
+            QStringLiteral("INSERT INTO amdoppel (amd_id, kn_id, am_id1, am_id2) VALUES (:d, :kn, :a1, :a2)"),
+            {{QStringLiteral(":d"), ++amd},
+             {QStringLiteral(":kn"), kn_id},
+             {QStringLiteral(":a1"), 2 * p - 1},
+             {QStringLiteral(":a2"), 2 * p}});
 }
 
 } // namespace ralivo::test

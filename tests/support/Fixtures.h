@@ -20,4 +20,9 @@ namespace ralivo::test {
 // tournament 2 "Vereinsmeisterschaft": class 3 "Jugend", kn 5 "Jungen" with 2 entries.
 void fillTurnierFixture(Db& db, const QString& tag);
 
+// Entries of competition kn_id: amklasse rows for registrations 1…players and, for a
+// doubles competition, amdoppel rows for the pairs (1, 2), (3, 4) … Keys follow the
+// largest present.
+void fillEntries(Db& db, int kn_id, int players, int pairs = 0);
+
 } // namespace ralivo::test

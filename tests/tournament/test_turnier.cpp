@@ -1,10 +1,10 @@
 #include "core/Clock.h"
+#include "support/Fixtures.h"
+#include "support/TestSupport.h"
 #include "tournament/TurnierAnzeige.h"
 #include "tournament/TurnierBaum.h"
 #include "tournament/TurnierKopf.h"
 #include "tournament/TurnierStatus.h"
-#include "support/Fixtures.h"
-#include "support/TestSupport.h"
 
 #include <QProcess>
 
@@ -56,7 +56,7 @@ const TreeNode* find(const TreeNode& n, const QString& text) {
 }
 
 class TurnierTest : public BackendTest {
-protected:
+  protected:
     void SetUp() override {
         BackendTest::SetUp();
         if (IsSkipped())
@@ -116,10 +116,14 @@ TEST_P(TurnierTest, NodeImagesAndIds) {
 TEST_P(TurnierTest, ColoursOfTheCurrentTournament) {
     const TreeNode root = statusTree();
     const std::pair<const char*, NodeColour> cases[] = {
-        {"Stadtmeisterschaft", NodeColour::Black}, {"Herren A (3)", NodeColour::Blue},
-        {"Herren Doppel (2)", NodeColour::Green},  {"Herren B (1)", NodeColour::Black},
-        {"Damen A", NodeColour::Red},              {"Gruppe Nr. 2 [3]", NodeColour::Red},
-        {"KO 8er", NodeColour::Blue},              {"RG Vorrunde", NodeColour::Black},
+        {"Stadtmeisterschaft", NodeColour::Black},
+        {"Herren A (3)", NodeColour::Blue},
+        {"Herren Doppel (2)", NodeColour::Green},
+        {"Herren B (1)", NodeColour::Black},
+        {"Damen A", NodeColour::Red},
+        {"Gruppe Nr. 2 [3]", NodeColour::Red},
+        {"KO 8er", NodeColour::Blue},
+        {"RG Vorrunde", NodeColour::Black},
     };
     for (auto [text, colour] : cases)
         EXPECT_EQ(nodeColour(find(root, text)->info, 1), colour) << text;
@@ -152,15 +156,15 @@ TEST(StatusAuslosung, FromMatchStatuses) {
         int expected;
     };
     const Case cases[] = {
-        {{}, 10},                 // no matches
-        {{{0, 3}}, 20},           // nothing started
-        {{{0, 2}, {4, 1}}, 10},   // some played
-        {{{0, 1}, {2, 1}}, 10},   // running
-        {{{3, 1}}, 10},           // partial result
-        {{{4, 5}, {1, 2}}, 30},   // all played or bye
-        {{{1, 2}}, 10},           // only byes
-        {{{22, 1}, {4, 1}}, 30},  // called ones do not count
-        {{{5, 1}}, 10},           // void
+        {{}, 10},                // no matches
+        {{{0, 3}}, 20},          // nothing started
+        {{{0, 2}, {4, 1}}, 10},  // some played
+        {{{0, 1}, {2, 1}}, 10},  // running
+        {{{3, 1}}, 10},          // partial result
+        {{{4, 5}, {1, 2}}, 30},  // all played or bye
+        {{{1, 2}}, 10},          // only byes
+        {{{22, 1}, {4, 1}}, 30}, // called ones do not count
+        {{{5, 1}}, 10},          // void
     };
     for (const Case& c : cases)
         EXPECT_EQ(statusAusZaehlung(c.byStatus), c.expected);
@@ -192,6 +196,50 @@ TEST_P(TurnierTest, TabVisibilityNeedsCriteriaHallsCompetitionsAndTwoRegistratio
     EXPECT_EQ(a.Turnier_TabOpen(2), (TabSichtbarkeit{false, false}));
 }
 
+// Entries as klasse_anzahl counts them: players of a singles competition, pairs of a
+// doubles one (whose players also have amklasse rows), only the tournament's own.
+class EntryCountTest : public BackendTest {};
+RALIVO_BACKENDS(EntryCountTest);
+
+TEST_P(EntryCountTest, CompetitionWithMoreThanOneEntry) {
+    struct Case {
+        const char* was;
+        int einzel; // entries of singles competition 1
+        int doppel; // pairs of doubles competition 2
+        int zweite; // entries of singles competition 3 of the same tournament
+        int fremd;  // entries of a singles competition of tournament 2
+        bool erwartet;
+    };
+    const Case cases[] = {
+        {"nothing entered", 0, 0, 0, 0, false},
+        {"one singles entry", 1, 0, 0, 0, false},
+        {"two singles entries", 2, 0, 0, 0, true},
+        {"one pair, two players", 0, 1, 0, 0, false},
+        {"two pairs", 0, 2, 0, 0, true},
+        {"one entry in each of two competitions", 1, 0, 1, 0, false},
+        {"two entries in another tournament", 1, 0, 0, 2, false},
+    };
+    FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    TurnierAnzeige a(db(), clock);
+    db().exec("INSERT INTO turniere (t_id, tur_bez) VALUES (1, 'Stadtmeisterschaft')");
+    db().exec("INSERT INTO turniere (t_id, tur_bez) VALUES (2, 'Vereinsmeisterschaft')");
+    db().exec("INSERT INTO klassen (kl_id, t_id, kl_bez) VALUES (1, 1, 'Herren')");
+    db().exec("INSERT INTO klassen (kl_id, t_id, kl_bez) VALUES (2, 2, 'Jugend')");
+    db().exec("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ) VALUES (1, 1, 'Herren A', 1)");
+    db().exec("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ) VALUES (2, 1, 'Herren Doppel', 2)");
+    db().exec("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ) VALUES (3, 1, 'Herren B', 1)");
+    db().exec("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ) VALUES (4, 2, 'Jungen', 1)");
+    for (const Case& c : cases) {
+        db().exec("DELETE FROM amklasse");
+        db().exec("DELETE FROM amdoppel");
+        fillEntries(db(), 1, c.einzel);
+        fillEntries(db(), 2, 2 * c.doppel, c.doppel);
+        fillEntries(db(), 3, c.zweite);
+        fillEntries(db(), 4, c.fremd);
+        EXPECT_EQ(a.konkurrenzMitMehrerenMeldungen(1), c.erwartet) << c.was;
+    }
+}
+
 TEST_P(TurnierTest, OldJobsAreClearedAfterTheTournamentsDays) {
     FixedClock clock(QDateTime::fromString(kUhr, "yyyy-MM-dd HH:mm:ss"));
     TurnierAnzeige a(db(), clock);
@@ -213,7 +261,8 @@ TEST_P(TurnierTest, OldJobsAreClearedAfterTheTournamentsDays) {
 TEST_P(TurnierTest, CliTreeAndHeader) {
     // The command line uses the real clock: put the fixture's day on today.
     const QString heute = QDate::currentDate().toString("dd.MM.yyyy");
-    db().exec("UPDATE konkurrenz SET startdatetime = :d WHERE kn_id IN (1, 2, 4)", {{":d", heute + " 09:00:00"}});
+    db().exec("UPDATE konkurrenz SET startdatetime = :d WHERE kn_id IN (1, 2, 4)",
+              {{":d", heute + " 09:00:00"}});
     db().exec("UPDATE konkurrenz SET startdatetime = :d WHERE kn_id = 3",
               {{":d", QDate::currentDate().addDays(-1).toString("dd.MM.yyyy") + " 09:00:00"}});
     const QString target = database().url();

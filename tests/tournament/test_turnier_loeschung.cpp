@@ -117,7 +117,7 @@ const QStringList kTexte = {
 // Tournament 2 (with the central data) is recorded before tournament 1 is added, so
 // deleting tournament 1 must bring every table back to exactly that record.
 class LoeschungTest : public BackendTest {
-protected:
+  protected:
     void SetUp() override {
         BackendTest::SetUp();
         if (IsSkipped())
@@ -207,11 +207,13 @@ TEST_P(LoeschungTest, FailingStepDeletesNothingAndIsNamed) {
     EXPECT_EQ(status, kTexte.mid(0, 8) + QStringList{QString()});
     ASSERT_EQ(prompt.log().size(), 1u);
     EXPECT_EQ(prompt.log()[0].kind, "error");
-    EXPECT_TRUE(
-        prompt.lastText().startsWith("Löschung: Optionen ist fehlgeschlagen, das Turnier Turnier 1 wurde "
-                                     "nicht gelöscht.\n"))
-        << prompt.lastText().toStdString();
-    EXPECT_GT(prompt.lastText().size(), 80);
+    const QString kopf =
+        "Löschung: Optionen ist fehlgeschlagen, das Turnier Turnier 1 wurde nicht gelöscht.\n";
+    ASSERT_TRUE(prompt.lastText().startsWith(kopf)) << prompt.lastText().toStdString();
+    // Below the headline the driver's own words name the table that failed.
+    const QString treiber =
+        !isPg() ? "no such table: sb_optionen" : "relation \"sb_optionen\" does not exist";
+    EXPECT_TRUE(prompt.lastText().mid(kopf.size()).contains(treiber)) << prompt.lastText().toStdString();
 
     Abbild vorher = mitTurnier1;
     vorher.erase("sb_optionen");

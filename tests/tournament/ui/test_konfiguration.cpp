@@ -1,6 +1,6 @@
+#include "app/TFormHaupt.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
-#include "app/TFormHaupt.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "tournament/ui/KonfigurationTab.h"
@@ -111,7 +111,7 @@ QStringList baumTexte(QTreeWidget* t) {
 }
 
 class KonfigurationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
@@ -347,6 +347,68 @@ TEST_F(KonfigurationTest, SetupTabBuildsClassesCompetitionsCriteriaAndHalls) {
     EXPECT_TRUE(aktion(TurnierKontextMenu::Loeschen)->isEnabled());
 }
 
+// The organiser box shows the club and its contact address, the invoice box the club's
+// invoice address with bank lines; both follow the tournament shown.
+TEST_F(KonfigurationTest, OrganiserAndInvoiceAddressBoxes) {
+    vorbereiten([](Db& db) {
+        db.exec("INSERT INTO name (n_id, vorname, name, strasse, plz, ort, email) "
+                "VALUES (1, 'Anna', 'Berg', 'Hauptstraße 5', '97475', 'Zeil', 'anna@ttc-zeil.de')");
+        db.exec("INSERT INTO name (n_id, vorname, name, strasse, plz, ort, email, bank, blz, konto) "
+                "VALUES (2, 'Bernd', 'Kurz', 'Am Markt 1', '97437', 'Haßfurt', 'kasse@ttc-zeil.de', "
+                "'Sparkasse Ostunterfranken', 'BYLADEM1HAS', 'DE12793517300000012345')");
+        db.exec("INSERT INTO name (n_id, vorname, name, strasse, plz, ort) "
+                "VALUES (3, 'Carla', 'Lang', 'Ringweg 2', '96106', 'Ebern')");
+        db.exec("INSERT INTO verein (v_id, vnr, verein, n_id, rg_id) VALUES (4, '0815', 'TTC Zeil', 1, 2)");
+        db.exec("INSERT INTO verein (v_id, vnr, verein, n_id, rg_id) VALUES (5, '0816', 'SV Ebern', 3, 3)");
+        db.exec(
+            "INSERT INTO verein (v_id, vnr, verein, n_id, rg_id) VALUES (6, '0817', 'TSV Eltmann', 1, 0)");
+        db.exec("INSERT INTO turniere (t_id, tur_bez, v_id) VALUES (1, 'Stadtmeisterschaft', 4)");
+        db.exec("INSERT INTO turniere (t_id, tur_bez, v_id) VALUES (2, 'Kreismeisterschaft', 5)");
+        db.exec("INSERT INTO turniere (t_id, tur_bez, v_id) VALUES (3, 'Vereinsmeisterschaft', 6)");
+        db.exec("INSERT INTO turniere (t_id, tur_bez, v_id) VALUES (4, 'Ohne Veranstalter', 0)");
+    });
+    oeffnen();
+    auto zeilenVon = [this](const char* box) {
+        auto* l = w->konfiguration()->findChild<QLabel*>(box);
+        if (!l)
+            ADD_FAILURE() << "no box " << box;
+        return l && !l->text().isEmpty() ? l->text().split('\n') : QStringList{};
+    };
+    const QStringList anna = {"Anna Berg", "Hauptstraße 5", "97475 Zeil", "anna@ttc-zeil.de"};
+    const QStringList zeil = QStringList{"0815 TTC Zeil"} + anna;
+    const QStringList bernd = {"Bernd Kurz",
+                               "Am Markt 1",
+                               "97437 Haßfurt",
+                               "kasse@ttc-zeil.de",
+                               "Sparkasse Ostunterfranken",
+                               "BIC/BLZ: BYLADEM1HAS",
+                               "IBAN/Konto:DE12793517300000012345"};
+    struct Case {
+        const char* turnier;
+        QStringList veranstalter;
+        QStringList rechnung;
+    };
+    const Case cases[] = {
+        {"Stadtmeisterschaft", zeil, bernd},
+        // Empty bank fields keep their lines and captions.
+        {"Kreismeisterschaft",
+         {"0816 SV Ebern", "Carla Lang", "Ringweg 2", "96106 Ebern", ""},
+         {"Carla Lang", "Ringweg 2", "96106 Ebern", "", "", "BIC/BLZ: ", "IBAN/Konto:"}},
+        {"Vereinsmeisterschaft", QStringList{"0817 TSV Eltmann"} + anna, {}},
+        {"Ohne Veranstalter", {}, {}},
+        {"Stadtmeisterschaft", zeil, bernd},
+    };
+    for (const Case& c : cases) {
+        klickAuf(c.turnier);
+        EXPECT_EQ(zeilenVon("veranstalter").join(" / ").toStdString(),
+                  c.veranstalter.join(" / ").toStdString())
+            << c.turnier;
+        EXPECT_EQ(zeilenVon("rechnungsanschrift").join(" / ").toStdString(),
+                  c.rechnung.join(" / ").toStdString())
+            << c.turnier;
+    }
+}
+
 TEST_F(KonfigurationTest, CompleteDeletionFromTheTreeMenu) {
     vorbereiten([](Db& db) {
         fillTurnierFixture(db, "13.12.2026");
@@ -381,8 +443,8 @@ TEST_F(KonfigurationTest, DatencenterButtonOpensTheCentralDataOnTheClub) {
     vorbereiten([](Db& db) { db.exec("INSERT INTO verein (v_id, verein) VALUES (4, 'TTC Zeil')"); });
     oeffnen();
     menuAuf("Turniere");
-    imDialog({[](QDialog* d) { EXPECT_TRUE(d->findChild<QPushButton*>("datencenter")->isEnabled()); },
-              abbrechen});
+    imDialog(
+        {[](QDialog* d) { EXPECT_TRUE(d->findChild<QPushButton*>("datencenter")->isEnabled()); }, abbrechen});
     aktion(TurnierKontextMenu::Neu)->trigger();
 
     QList<int> geoeffnet;
