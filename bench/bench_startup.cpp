@@ -1,8 +1,9 @@
+#include "db/Db.h"
+#include "db/DbCheck.h"
+#include "db/Upgrade.h"
 #include "tournament/TurnierBaum.h"
 #include "tournament/TurnierKopf.h"
 #include "tournament/TurnierStatus.h"
-#include "db/Db.h"
-#include "db/Upgrade.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,9 @@ constexpr int kSpieleJeGruppe = 6;
 
 constexpr int kAktTurnier = 50;
 
-int vereinVon(int sl_id) { return (sl_id - 1) % kVereine + 1; }
+int vereinVon(int sl_id) {
+    return (sl_id - 1) % kVereine + 1;
+}
 
 // Players of one tournament: stride 7 is coprime to the player count, so ids are
 // distinct inside a tournament and their clubs spread over the whole range.
@@ -47,15 +50,18 @@ int spielerVon(int t_id, int i) {
 void fill(Db& db) {
     static const std::array<const char*, 8> nachnamen{"Müller", "Schmidt", "Schneider", "Fischer",
                                                       "Weber",  "Meyer",   "Wagner",    "Becker"};
-    static const std::array<const char*, 8> vornamen{"Anna", "Ben", "Clara", "David", "Eva", "Felix", "Greta", "Hans"};
-    static const std::array<const char*, 10> klassen{"Herren A", "Herren B", "Herren C", "Damen A",  "Damen B",
-                                                     "Jungen 18", "Jungen 15", "Mädchen 18", "Senioren 40", "Senioren 60"};
+    static const std::array<const char*, 8> vornamen{"Anna", "Ben",   "Clara", "David",
+                                                     "Eva",  "Felix", "Greta", "Hans"};
+    static const std::array<const char*, 10> klassen{"Herren A",    "Herren B",   "Herren C",  "Damen A",
+                                                     "Damen B",     "Jungen 18",  "Jungen 15", "Mädchen 18",
+                                                     "Senioren 40", "Senioren 60"};
     static const std::array<const char*, 4> einzel{"Einzel", "Einzel Trost", "Einzel Vorgabe", "Einzel Q"};
 
     Transaction tx(db);
 
     {
-        Query q = db.prepare(QStringLiteral("INSERT INTO gebiet (g_id, gebiet, abkz, gu_id) VALUES (:id, :b, :a, 0)"));
+        Query q = db.prepare(
+            QStringLiteral("INSERT INTO gebiet (g_id, gebiet, abkz, gu_id) VALUES (:id, :b, :a, 0)"));
         for (int g = 1; g <= kGebiete; ++g)
             q.bind(QStringLiteral(":id"), g)
                 .bind(QStringLiteral(":b"), QStringLiteral("Bezirk %1").arg(g))
@@ -82,7 +88,8 @@ void fill(Db& db) {
         const QDate geb0(1960, 1, 1);
         for (int s = 1; s <= kSpieler; ++s)
             q.bind(QStringLiteral(":id"), s)
-                .bind(QStringLiteral(":n"), QString::fromUtf8(nachnamen[s % nachnamen.size()]) + QString::number(s))
+                .bind(QStringLiteral(":n"),
+                      QString::fromUtf8(nachnamen[s % nachnamen.size()]) + QString::number(s))
                 .bind(QStringLiteral(":vn"), QString::fromUtf8(vornamen[(s / 8) % vornamen.size()]))
                 .bind(QStringLiteral(":geb"), geb0.addDays(s % 18000).toString(QStringLiteral("dd.MM.yyyy")))
                 .bind(QStringLiteral(":nr"), QString::number(1000000 + s))
@@ -93,23 +100,24 @@ void fill(Db& db) {
                 .exec();
     }
 
-    Query qTur = db.prepare(QStringLiteral("INSERT INTO turniere (t_id, tur_bez, v_id) VALUES (:id, :b, :v)"));
+    Query qTur =
+        db.prepare(QStringLiteral("INSERT INTO turniere (t_id, tur_bez, v_id) VALUES (:id, :b, :v)"));
     Query qKl = db.prepare(QStringLiteral("INSERT INTO klassen (kl_id, t_id, kl_bez) VALUES (:id, :t, :b)"));
-    Query qKn = db.prepare(QStringLiteral(
-        "INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, kn_abkz, typ, startdatetime, klstat) "
-        "VALUES (:id, :kl, :b, :a, :typ, :start, 0)"));
+    Query qKn = db.prepare(
+        QStringLiteral("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, kn_abkz, typ, startdatetime, klstat) "
+                       "VALUES (:id, :kl, :b, :a, :typ, :start, 0)"));
     Query qAl = db.prepare(QStringLiteral(
         "INSERT INTO al_conf (al_id, kn_id, al_bez, alanz, sy_typ) VALUES (:id, :kn, :b, :anz, 1)"));
     Query qSyf = db.prepare(QStringLiteral(
         "INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (:id, :al, :nr, :anz, 0)"));
     Query qErg = db.prepare(QStringLiteral(
         "INSERT INTO sb_ergebnisse (erg_id, syf_id, sp1, sp2, status) VALUES (:id, :syf, :a, :b, :s)"));
-    Query qAm = db.prepare(QStringLiteral(
-        "INSERT INTO anmeldung (am_id, t_id, v_id, sl_id, stnr, qttr, anwesend) VALUES (:id, :t, :v, :sl, :nr, :q, 1)"));
+    Query qAm = db.prepare(QStringLiteral("INSERT INTO anmeldung (am_id, t_id, v_id, sl_id, stnr, qttr, "
+                                          "anwesend) VALUES (:id, :t, :v, :sl, :nr, :q, 1)"));
     Query qAmk = db.prepare(QStringLiteral(
         "INSERT INTO amklasse (amk_id, am_id, kn_id, am_id2, amd_id) VALUES (:id, :am, :kn, :am2, :amd)"));
-    Query qAmd = db.prepare(QStringLiteral(
-        "INSERT INTO amdoppel (amd_id, kn_id, am_id1, am_id2) VALUES (:id, :kn, :a1, :a2)"));
+    Query qAmd = db.prepare(
+        QStringLiteral("INSERT INTO amdoppel (amd_id, kn_id, am_id1, am_id2) VALUES (:id, :kn, :a1, :a2)"));
 
     // Group kinds: finished, running, not started, finished.
     static const std::array<std::array<int, kSpieleJeGruppe>, 4> statusMuster{{
@@ -252,7 +260,7 @@ void BM_OpenTreeHeader(benchmark::State& state) {
     const QString path = fixture().path;
     for (auto _ : state) {
         Db db;
-        db.open(DbDescriptor::sqlite(path));
+        openExistingDatabase(db, DbDescriptor::sqlite(path)); // as start-up does: examined first
         benchmark::DoNotOptimize(Tabellen_Aenderung(db));
         TreeNode root = turnierBaumLesen(db);
         Kopfdaten k = Kopfdaten_Turnier(db, kAktTurnier);
@@ -262,6 +270,14 @@ void BM_OpenTreeHeader(benchmark::State& state) {
     state.counters["fixture_ms"] = fixture().buildMs;
 }
 BENCHMARK(BM_OpenTreeHeader)->Unit(benchmark::kMillisecond);
+
+// The examination alone that every open of a file runs before SQLite may write to it.
+void BM_CheckDatabaseFile(benchmark::State& state) {
+    const QString path = fixture().path;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sqliteFileProblem(path));
+}
+BENCHMARK(BM_CheckDatabaseFile)->Unit(benchmark::kMillisecond);
 
 void BM_KlasseStatus(benchmark::State& state) {
     Db db;

@@ -3,6 +3,7 @@
 #include "core/Prompt.h"
 #include "core/Settings.h"
 #include "db/Db.h"
+#include "db/DbCheck.h"
 #include "db/Template.h"
 
 #include <QDir>
@@ -37,15 +38,20 @@ bool Startup::IsDirWritable(const QString& folder) {
 
 Startup::Outcome Startup::DBConnect(Db& db) {
     db.close();
+    // A password typed into a postgresql:// path before it was kept out of the settings.
+    const QString registered = m_settings.dbpath();
+    if (Settings::withoutPassword(registered) != registered)
+        m_settings.setDbpath(registered);
     m_dbpath = registeredPath();
     const bool remote = DbDescriptor::looksLikeUrl(m_dbpath);
 
     if (!remote && !QFileInfo::exists(m_dbpath)) {
         const QString crlf = QStringLiteral("\r\n");
-        const auto a = m_prompt.yesNoCancel(QStringLiteral("Es ist keine Turnier-Datenbank im Verzeichnis ") + crlf +
-                                            crlf + m_dbpath + crlf + crlf +
-                                            QStringLiteral("vorhanden. Soll eine neue Datenbank (JA) erstellt oder "
-                                                           "eine vorhandene Turnier-Datenbank ausgewählt (NEIN) werden?"));
+        const auto a = m_prompt.yesNoCancel(
+            QStringLiteral("Es ist keine Turnier-Datenbank im Verzeichnis ") + crlf + crlf + m_dbpath + crlf +
+            crlf +
+            QStringLiteral("vorhanden. Soll eine neue Datenbank (JA) erstellt oder "
+                           "eine vorhandene Turnier-Datenbank ausgewählt (NEIN) werden?"));
         if (a == Prompt::Answer::Yes) {
             if (!NeueDatenbank(2))
                 return Outcome::Abort;
@@ -64,8 +70,8 @@ Startup::Outcome Startup::DBConnect(Db& db) {
 
     if (!remote && !IsDirWritable(QFileInfo(m_dbpath).absolutePath())) {
         const QString crlf = QStringLiteral("\r\n");
-        m_prompt.warning(QStringLiteral("Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis ") + crlf +
-                         crlf + m_dbpath + crlf + crlf +
+        m_prompt.warning(QStringLiteral("Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis ") +
+                         crlf + crlf + m_dbpath + crlf + crlf +
                          QStringLiteral("haben. Diese sind unbedingt notwendig zum Betrieb der Anwendung!"));
         return Outcome::Abort;
     }
@@ -75,10 +81,16 @@ Startup::Outcome Startup::DBConnect(Db& db) {
         m_prompt.error(QStringLiteral("Die Datenbankadresse ist ungültig: ") + m_dbpath);
         return Outcome::Abort;
     }
+    m_dbpath = descriptor->display();
     try {
-        db.open(*descriptor);
+        openExistingDatabase(db, *descriptor);
+    } catch (const DbFileError& e) {
+        m_prompt.error(e.message());
+        return Outcome::Abort;
     } catch (const DbError& e) {
-        m_prompt.error(QStringLiteral("Die Turnier-Datenbank kann nicht geöffnet werden:\n") + e.message());
+        m_prompt.error(
+            QStringLiteral("Die Turnier-Datenbank „%1“ kann nicht geöffnet werden:\n").arg(m_dbpath) +
+            e.message());
         return Outcome::Abort;
     }
     return Outcome::Connected;
@@ -86,9 +98,9 @@ Startup::Outcome Startup::DBConnect(Db& db) {
 
 bool Startup::NeueDatenbank(int mode) {
     Q_UNUSED(mode); // the menu caller reconnects itself
-    const QString path = m_prompt.saveFileName(QStringLiteral("Neue Turnierdatenbank"),
-                                               QStringLiteral("Turnier-Datenbank (*.sqlite)"), QStringLiteral("sqlite"),
-                                               m_paths.appPath + QStringLiteral("rlv40db.sqlite"));
+    const QString path = m_prompt.saveFileName(
+        QStringLiteral("Neue Turnierdatenbank"), QStringLiteral("Turnier-Datenbank (*.sqlite)"),
+        QStringLiteral("sqlite"), m_paths.appPath + QStringLiteral("rlv40db.sqlite"));
     if (path.isEmpty())
         return false;
     if (!QFileInfo::exists(m_paths.templateDb()))

@@ -8,7 +8,7 @@ namespace ralivo {
 
 // ralivo-cli has nobody to ask: messages go to stderr, questions get the cautious answer.
 class CliPrompt : public Prompt {
-public:
+  public:
     void info(const QString& text) override { print(text); }
     void warning(const QString& text) override { print(text); }
     void error(const QString& text) override { print(text); }
@@ -24,7 +24,9 @@ public:
         print(text);
         return Answer::Cancel;
     }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
 
     static void print(const QString& text) {

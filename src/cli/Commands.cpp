@@ -1,16 +1,17 @@
 #include "cli/Commands.h"
 
+#include "cli/CliPrompt.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
-#include "tournament/TurnierBaum.h"
-#include "tournament/TurnierKopf.h"
-#include "tournament/TurnierStatus.h"
-#include "cli/CliPrompt.h"
+#include "core/Settings.h"
 #include "db/Db.h"
+#include "db/DbCheck.h"
 #include "db/Template.h"
 #include "db/Upgrade.h"
+#include "tournament/TurnierBaum.h"
+#include "tournament/TurnierKopf.h"
+#include "tournament/Turniere.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <functional>
 #include <map>
@@ -30,9 +31,11 @@ const char* const kUsage =
     "DB ist eine SQLite-Datei oder postgresql://benutzer@host:port/datenbank";
 
 DbDescriptor descriptorOf(const QString& text) {
+    if (text.trimmed().isEmpty())
+        throw ArgumentError(QStringLiteral("Keine Datenbank angegeben."));
     const auto d = DbDescriptor::parse(text);
-    if (!d || (!d->isPostgres() && d->path.isEmpty()))
-        throw DbError(QStringLiteral("Ungültige Datenbankangabe: ") + text);
+    if (!d)
+        throw ArgumentError(QStringLiteral("Ungültige Datenbankadresse: ") + Settings::withoutPassword(text));
     return *d;
 }
 
@@ -44,10 +47,15 @@ void printTree(const TreeNode& node, int level, QTextStream& out) {
 
 int cmdNewdb(const QStringList& a, QTextStream&) {
     if (a.size() != 1)
-        throw Usage{};
+        throw ArgumentError();
     const DbDescriptor d = descriptorOf(a[0]);
-    if (!d.isPostgres() && QFileInfo::exists(d.path))
-        throw DbError(QStringLiteral("Die Datei ist bereits vorhanden: ") + d.path);
+    if (!d.isPostgres()) {
+        const QFileInfo info(d.path);
+        if (info.isDir())
+            throw Refusal(QStringLiteral("„%1“ ist ein Ordner.").arg(d.path));
+        if (info.exists())
+            throw Refusal(QStringLiteral("Die Datei „%1“ ist bereits vorhanden.").arg(d.path));
+    }
     const AppPaths paths = AppPaths::standard();
     Template::createDatabase(d, paths.templateDb());
     CliPrompt::print(QStringLiteral("Neue Datenbank angelegt: ") + d.display());
@@ -56,7 +64,7 @@ int cmdNewdb(const QStringList& a, QTextStream&) {
 
 int cmdUpgrade(const QStringList& a, QTextStream& out) {
     if (a.size() != 1)
-        throw Usage{};
+        throw ArgumentError();
     Db db;
     openExisting(db, a[0]);
     for (int step : Tabellen_Aenderung(db))
@@ -66,37 +74,23 @@ int cmdUpgrade(const QStringList& a, QTextStream& out) {
 
 int cmdTree(const QStringList& a, QTextStream& out) {
     if (a.size() != 1)
-        throw Usage{};
+        throw ArgumentError();
     Db db;
     openCurrent(db, a[0]);
     const SystemClock clock;
-    QHash<int, int> felder, konkurrenzen;
-    QList<int> turniere;
-    {
-        Query q = db.prepare(QStringLiteral("SELECT t_id FROM turniere ORDER BY t_id"));
-        q.exec();
-        while (q.next())
-            turniere << q.toInt(0);
-    }
-    for (int t : turniere) {
-        const StatusErgebnis s = KlasseStatus_Turnier(db, t, clock.nowText());
-        felder.insert(s.feldstatus);
-        konkurrenzen.insert(s.klstat);
-    }
-    TreeNode root = turnierBaumLesen(db);
-    applyFieldStatus(root, felder, konkurrenzen);
-    printTree(root, 0, out);
+    printTree(turnierBaumMitStatus(db, clock.nowText()), 0, out);
     return 0;
 }
 
 int cmdHeader(const QStringList& a, QTextStream& out) {
     if (a.size() != 2)
-        throw Usage{};
+        throw ArgumentError();
+    const int t_id = turnierNummer(a[1]);
     Db db;
     openCurrent(db, a[0]);
-    const int t_id = intArg(a[1]);
-    if (db.count(QStringLiteral("SELECT COUNT(*) FROM turniere WHERE t_id = :t"), {{QStringLiteral(":t"), t_id}}) == 0)
-        throw DbError(QStringLiteral("Turnier nicht vorhanden: ") + a[1]);
+    CliPrompt prompt;
+    if (!Turniere(db, prompt).vorhanden(t_id))
+        throw Refusal(Turniere::nichtVorhanden(t_id));
     const Kopfdaten k = Kopfdaten_Turnier(db, t_id);
     out << "Teilnehmer:\t" << k.teilnehmer << '\n';
     out << "Starts:\t" << k.starts << '\n';
@@ -106,29 +100,7 @@ int cmdHeader(const QStringList& a, QTextStream& out) {
     return 0;
 }
 
-} // namespace
-
-void openExisting(Db& db, const QString& text) {
-    const DbDescriptor d = descriptorOf(text);
-    if (!d.isPostgres() && !QFileInfo::exists(d.path))
-        throw DbError(QStringLiteral("Die Datenbank ist nicht vorhanden: ") + d.path);
-    db.open(d);
-}
-
-void openCurrent(Db& db, const QString& text) {
-    openExisting(db, text);
-    Tabellen_Aenderung(db);
-}
-
-int intArg(const QString& s) {
-    bool ok = false;
-    const int v = s.toInt(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("Keine gültige Zahl: ") + s);
-    return v;
-}
-
-int run(const QStringList& args, QTextStream& out) {
+int dispatch(const QStringList& args, QTextStream& out) {
     static const std::map<QString, std::function<int(const QStringList&, QTextStream&)>> commands = {
         {QStringLiteral("newdb"), cmdNewdb},
         {QStringLiteral("upgrade"), cmdUpgrade},
@@ -137,22 +109,57 @@ int run(const QStringList& args, QTextStream& out) {
         {QStringLiteral("tournament-delete"), cmdTournamentDelete},
         {QStringLiteral("generate"), cmdGenerate},
     };
+    if (args.isEmpty())
+        throw ArgumentError();
+    const auto it = commands.find(args.first());
+    if (it == commands.end())
+        throw ArgumentError(QStringLiteral("Unbekannter Befehl: ") + args.first());
+    return it->second(args.mid(1), out);
+}
+
+} // namespace
+
+void openExisting(Db& db, const QString& text) {
+    openExistingDatabase(db, descriptorOf(text));
+}
+
+void openCurrent(Db& db, const QString& text) {
+    openExisting(db, text);
+    Tabellen_Aenderung(db);
+}
+
+int turnierNummer(const QString& text) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v <= 0)
+        throw ArgumentError(QStringLiteral("Keine gültige Turnier-Nummer: ") + text);
+    return v;
+}
+
+int run(const QStringList& args, QTextStream& out) {
+    // Whatever was printed before a failure stays printed.
+    auto fail = [&out](const QString& text, int code) {
+        out.flush();
+        CliPrompt::print(text);
+        return code;
+    };
     try {
-        if (args.isEmpty())
-            throw Usage{};
-        const auto it = commands.find(args.first());
-        if (it == commands.end())
-            throw Usage{};
-        const int rc = it->second(args.mid(1), out);
+        const int rc = dispatch(args, out);
         out.flush();
         return rc;
-    } catch (const Usage&) {
-        CliPrompt::print(QString::fromUtf8(kUsage));
-        return 2;
+    } catch (const ArgumentError& e) {
+        const QString text = QString::fromUtf8(e.what());
+        return fail(text.isEmpty() ? QString::fromUtf8(kUsage) : text + u'\n' + QString::fromUtf8(kUsage), 2);
+    } catch (const Refusal& e) {
+        return fail(QString::fromUtf8(e.what()), 1);
     } catch (const DbError& e) {
-        out.flush();
-        CliPrompt::print(e.message());
-        return 1;
+        return fail(e.message(), 1);
+    } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("Nicht genug Arbeitsspeicher."), 1);
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("Unerwarteter Fehler: ") + QString::fromUtf8(e.what()), 1);
+    } catch (...) {
+        return fail(QStringLiteral("Unerwarteter Fehler."), 1);
     }
 }
 

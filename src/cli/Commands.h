@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <QTextStream>
+#include <stdexcept>
 
 namespace ralivo {
 class Db;
@@ -9,20 +10,33 @@ class Db;
 
 namespace ralivo::cli {
 
-// Runs one subcommand; returns the exit code. Output on out, messages on stderr.
+// Runs one subcommand; returns the exit code: 0 done, 1 refused or failed, 2 wrong
+// arguments. Output on out, messages on stderr. No exception leaves it.
 int run(const QStringList& args, QTextStream& out);
 
-// Thrown by a subcommand whose arguments are wrong: the usage text is printed, exit code 2.
-struct Usage {};
+// Wrong arguments: the text (when there is one) and the usage go to stderr, exit code 2.
+class ArgumentError : public std::runtime_error {
+  public:
+    ArgumentError() : std::runtime_error(std::string()) {}
+    explicit ArgumentError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
 
-// Opens an existing database file or postgresql:// URL; throws DbError with a German text.
+// A refusal in plain words (a missing tournament, a file already there): exit code 1.
+class Refusal : public std::runtime_error {
+  public:
+    explicit Refusal(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+// Opens an existing database of the program, a file or postgresql:// URL; a file that is not
+// one is refused without a byte written to it. Throws ArgumentError, DbFileError or DbError.
 void openExisting(Db& db, const QString& text);
 // Opens it and brings its tables up to date, as the program does on every open.
 void openCurrent(Db& db, const QString& text);
-int intArg(const QString& text);
+// A tournament number as an argument: a positive whole number, else ArgumentError.
+int turnierNummer(const QString& text);
 
 // Further subcommands live in files of their own (cmd_*.cpp). Each takes the arguments
-// after its name, returns the exit code and may throw DbError (exit 1) or Usage.
+// after its name, returns the exit code and may throw any of the errors above.
 int cmdTournamentDelete(const QStringList& args, QTextStream& out);
 int cmdGenerate(const QStringList& args, QTextStream& out);
 

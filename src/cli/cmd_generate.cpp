@@ -10,48 +10,60 @@
 namespace ralivo::cli {
 
 namespace {
-int anzahl(const QString& text) {
+
+// More rows than any federation has; keeps a typing slip from running for hours.
+constexpr int kHoechstens = 1000000;
+
+int anzahl(const QString& option, const QString& text) {
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok || n < 0)
-        throw Usage{};
+        throw ArgumentError(QStringLiteral("Keine gültige Anzahl für %1: %2").arg(option, text));
+    if (n > kHoechstens)
+        throw ArgumentError(QStringLiteral("Anzahl für %1 zu groß (höchstens %2): %3")
+                                .arg(option)
+                                .arg(kHoechstens)
+                                .arg(text));
     return n;
 }
+
 } // namespace
 
 // generate DB --regions N --clubs N --players N [--seed S]
 int cmdGenerate(const QStringList& args, QTextStream&) {
     if (args.isEmpty() || args.first().startsWith(QStringLiteral("--")))
-        throw Usage{};
+        throw ArgumentError();
     GeneratorAuftrag auftrag;
     bool gebiete = false, vereine = false, spieler = false;
     for (qsizetype i = 1; i < args.size(); i += 2) {
-        if (i + 1 >= args.size())
-            throw Usage{};
         const QString& name = args[i];
+        if (i + 1 >= args.size())
+            throw ArgumentError(QStringLiteral("Zu %1 fehlt der Wert.").arg(name));
         const QString& wert = args[i + 1];
         if (name == QStringLiteral("--regions") && !gebiete) {
-            auftrag.gebiete = anzahl(wert);
+            auftrag.gebiete = anzahl(name, wert);
             gebiete = true;
         } else if (name == QStringLiteral("--clubs") && !vereine) {
-            auftrag.vereine = anzahl(wert);
+            auftrag.vereine = anzahl(name, wert);
             vereine = true;
         } else if (name == QStringLiteral("--players") && !spieler) {
-            auftrag.spieler = anzahl(wert);
+            auftrag.spieler = anzahl(name, wert);
             spieler = true;
         } else if (name == QStringLiteral("--seed")) {
             bool ok = false;
             auftrag.seed = wert.toUInt(&ok);
             if (!ok)
-                throw Usage{};
+                throw ArgumentError(QStringLiteral("Kein gültiger Startwert für --seed: ") + wert);
         } else {
-            throw Usage{};
+            throw ArgumentError(QStringLiteral("Unbekannte oder doppelte Angabe: ") + name);
         }
     }
     if (!gebiete || !vereine || !spieler)
-        throw Usage{};
-    if ((auftrag.vereine > 0 && auftrag.gebiete == 0) || (auftrag.spieler > 0 && auftrag.vereine == 0))
-        throw Usage{};
+        throw ArgumentError(QStringLiteral("--regions, --clubs und --players sind alle anzugeben."));
+    if (auftrag.vereine > 0 && auftrag.gebiete == 0)
+        throw ArgumentError(QStringLiteral("Vereine brauchen mindestens ein Gebiet."));
+    if (auftrag.spieler > 0 && auftrag.vereine == 0)
+        throw ArgumentError(QStringLiteral("Spieler brauchen mindestens einen Verein."));
 
     Db db;
     openCurrent(db, args.first());

@@ -4,18 +4,17 @@
 #include "db/Db.h"
 #include "tournament/TurnierLoeschung.h"
 
-
 namespace ralivo::cli {
 
 namespace {
 
 // The closing message of the deletion belongs to the output, like the step texts.
 class LoeschPrompt : public CliPrompt {
-public:
+  public:
     explicit LoeschPrompt(QTextStream& out) : m_out(out) {}
     void info(const QString& text) override { m_out << text << '\n'; }
 
-private:
+  private:
     QTextStream& m_out;
 };
 
@@ -23,8 +22,8 @@ private:
 
 int cmdTournamentDelete(const QStringList& args, QTextStream& out) {
     if (args.size() != 2)
-        throw Usage{};
-    const int t_id = intArg(args[1]);
+        throw ArgumentError();
+    const int t_id = turnierNummer(args[1]);
     Db db;
     openCurrent(db, args[0]);
     LoeschPrompt prompt(out);

@@ -15,8 +15,13 @@ class Settings {
     explicit Settings(const QString& iniFile);
 
     // Registered database: a path or a postgresql:// URL; "no" when none is registered.
+    // A password in the URL is never stored.
     QString dbpath() const;
     void setDbpath(const QString& path);
+
+    // The text without the password of a postgresql://user:password@… URL; any other
+    // text (a file path, a malformed URL) as it is, less such a password.
+    static QString withoutPassword(const QString& dbpath);
 
     QVariant value(const QString& key, const QVariant& dflt = {}) const;
     void setValue(const QString& key, const QVariant& value);

@@ -39,7 +39,7 @@ void BulkInserter::flushFull() {
 
 void BulkInserter::run(Query& q) {
     for (size_t i = 0; i < m_values.size(); ++i)
-        q.raw().bindValue(static_cast<int>(i), m_values[i]);
+        q.bind(static_cast<int>(i), m_values[i]);
     q.exec();
     m_values.clear();
 }

@@ -13,11 +13,41 @@ namespace ralivo {
 namespace {
 QAtomicInteger<int> g_connectionCounter;
 
+// The driver's own words for the user. PostgreSQL quotes the statement around the error
+// position ("LINE 1: …" and a caret line, "QUERY:", "CONTEXT:"); that part belongs in the
+// log only, so it is left out, and so is its severity prefix.
 QString errorText(const QSqlError& e) {
     QString t = e.databaseText();
     if (t.isEmpty())
         t = e.text();
-    return t.trimmed();
+    static const QRegularExpression lineRef(QStringLiteral("^LINE \\d+:"));
+    QStringList kept;
+    bool caretNext = false;
+    for (const QString& line : t.split(QLatin1Char('\n'))) {
+        if (caretNext) {
+            caretNext = false;
+            if (line.trimmed() == QLatin1String("^"))
+                continue;
+        }
+        if (lineRef.match(line).hasMatch()) {
+            caretNext = true;
+            continue;
+        }
+        if (line.startsWith(QLatin1String("QUERY:")) || line.startsWith(QLatin1String("CONTEXT:")))
+            continue;
+        kept << line;
+    }
+    t = kept.join(QLatin1Char('\n')).trimmed();
+    for (const char* severity : {"ERROR:", "FATAL:"})
+        if (t.startsWith(QLatin1String(severity)))
+            return t.mid(int(qstrlen(severity))).trimmed();
+    return t;
+}
+
+QVariant bindable(const QVariant& v) {
+    if (v.metaType().id() == QMetaType::QString && v.toString().isNull())
+        return QString(QLatin1String(""));
+    return v;
 }
 
 // A rollback journal is the safe choice on a network folder, WAL on a local disk.
@@ -34,13 +64,18 @@ Query::Query(QSqlDatabase& db, const QString& sql) : m_q(db), m_sql(sql) {
 }
 
 Query& Query::bind(const QString& placeholder, const QVariant& value) {
-    m_q.bindValue(placeholder, value);
+    m_q.bindValue(placeholder, bindable(value));
+    return *this;
+}
+
+Query& Query::bind(int position, const QVariant& value) {
+    m_q.bindValue(position, bindable(value));
     return *this;
 }
 
 Query& Query::bind(const Binds& binds) {
     for (const auto& [name, value] : binds)
-        m_q.bindValue(name, value);
+        m_q.bindValue(name, bindable(value));
     return *this;
 }
 
@@ -52,7 +87,9 @@ Query& Query::exec() {
 
 Db::Db() = default;
 
-Db::~Db() { close(); }
+Db::~Db() {
+    close();
+}
 
 void Db::open(const DbDescriptor& descriptor) {
     close();
@@ -64,11 +101,7 @@ void Db::open(const DbDescriptor& descriptor) {
         m_db.setPort(descriptor.port);
         m_db.setDatabaseName(descriptor.database);
         m_db.setUserName(descriptor.user);
-        QString password = descriptor.password;
-        if (password.isEmpty())
-            password = qEnvironmentVariable("PGPASSWORD");
-        if (!password.isEmpty())
-            m_db.setPassword(password);
+        // No password here: libpq reads PGPASSWORD or ~/.pgpass itself.
         m_dialect = std::make_unique<PostgresDialect>();
     } else {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -77,9 +110,16 @@ void Db::open(const DbDescriptor& descriptor) {
         m_dialect = std::make_unique<SqliteDialect>();
     }
     if (!m_db.open()) {
-        const QString text = errorText(m_db.lastError());
+        QString text = errorText(m_db.lastError());
+        if (text.isEmpty())
+            text = QStringLiteral("Verbindung fehlgeschlagen");
+        qCWarning(lcSql).noquote() << "Verbindung zu" << descriptor.display() << "fehlgeschlagen:" << text;
+        if (descriptor.passwordInUrl)
+            text +=
+                QStringLiteral("\nEin Kennwort in der Adresse wird nicht verwendet; es kommt aus PGPASSWORD "
+                               "oder ~/.pgpass.");
         close();
-        throw DbError(text.isEmpty() ? QStringLiteral("Verbindung fehlgeschlagen") : text);
+        throw DbError(text);
     }
     if (!descriptor.isPostgres()) {
         exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
@@ -115,7 +155,9 @@ void Db::close() {
     m_depth = 0;
 }
 
-bool Db::isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+bool Db::isOpen() const {
+    return m_db.isValid() && m_db.isOpen();
+}
 
 void Db::exec(const QString& sql, const Binds& binds) {
     if (!binds.empty()) {
@@ -136,7 +178,9 @@ QVariant Db::scalar(const QString& sql, const Binds& binds) {
     return q.value(0);
 }
 
-int Db::count(const QString& sql, const Binds& binds) { return scalar(sql, binds).toInt(); }
+int Db::count(const QString& sql, const Binds& binds) {
+    return scalar(sql, binds).toInt();
+}
 
 bool Db::isIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
@@ -181,7 +225,9 @@ void Db::rollback() {
     }
 }
 
-Transaction::Transaction(Db& db) : m_db(db) { m_db.begin(); }
+Transaction::Transaction(Db& db) : m_db(db) {
+    m_db.begin();
+}
 
 Transaction::~Transaction() {
     if (!m_done)

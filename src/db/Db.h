@@ -19,10 +19,13 @@ using Binds = std::vector<std::pair<QString, QVariant>>;
 
 // A prepared statement that throws DbError instead of returning false.
 class Query {
-public:
+  public:
     Query(QSqlDatabase& db, const QString& sql);
 
+    // A null QString is bound as '' (Qt would bind NULL): text columns hold '' for "nothing".
+    // An invalid QVariant still binds NULL.
     Query& bind(const QString& placeholder, const QVariant& value);
+    Query& bind(int position, const QVariant& value);
     Query& bind(const Binds& binds);
     Query& exec();
 
@@ -35,14 +38,14 @@ public:
     void finish() { m_q.finish(); }
     QSqlQuery& raw() { return m_q; }
 
-private:
+  private:
     QSqlQuery m_q;
     QString m_sql;
 };
 
 // The one connection of a process (or of a worker thread).
 class Db {
-public:
+  public:
     Db();
     ~Db();
     Db(const Db&) = delete;
@@ -71,7 +74,7 @@ public:
     static bool isIdentifier(const QString& name);
     static void requireIdentifier(const QString& name);
 
-private:
+  private:
     friend class Transaction;
     void begin();
     void commit();
@@ -89,7 +92,7 @@ private:
 // On SQLite the outermost guard takes the write lock at once (BEGIN IMMEDIATE), so a
 // key computed inside it stays free until commit.
 class Transaction {
-public:
+  public:
     explicit Transaction(Db& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -97,7 +100,7 @@ public:
 
     void commit();
 
-private:
+  private:
     Db& m_db;
     bool m_done = false;
 };

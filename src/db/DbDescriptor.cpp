@@ -31,7 +31,7 @@ std::optional<DbDescriptor> DbDescriptor::parse(const QString& text) {
     d.port = url.port(5432);
     d.database = url.path().mid(1);
     d.user = url.userName();
-    d.password = url.password();
+    d.passwordInUrl = !url.password().isEmpty();
     if (d.database.isEmpty() || d.database.contains(QLatin1Char('/')))
         return std::nullopt;
     d.schema = QUrlQuery(url).queryItemValue(QStringLiteral("schema"));

@@ -6,8 +6,9 @@
 namespace ralivo {
 
 // Where the database lives: an SQLite file (the default) or a PostgreSQL database
-// given as postgresql://user@host:port/dbname. The password never appears in the URL
-// the program keeps; it comes from PGPASSWORD or the per-user settings.
+// given as postgresql://user@host:port/dbname. The program keeps no password: libpq
+// takes it from PGPASSWORD or ~/.pgpass. One written into the URL is dropped, so that
+// it never shows up in a window, the settings or a log.
 struct DbDescriptor {
     enum class Kind { Sqlite, Postgres };
 
@@ -17,8 +18,8 @@ struct DbDescriptor {
     int port = 5432;
     QString database;
     QString user;
-    QString password;
-    QString schema; // ?schema=name: tables live in that schema instead of the default one
+    bool passwordInUrl = false; // dropped; only to explain a refused login
+    QString schema;             // ?schema=name: tables live in that schema instead of the default one
 
     bool isPostgres() const { return kind == Kind::Postgres; }
 

@@ -1,28 +1,30 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 #include <stdexcept>
 
 namespace ralivo {
 
-// A failed statement: carries the driver's text and the statement (never bound values,
-// so no secret or user text ends up in a message by accident).
+// Failed statements go here with their SQL; the user sees only the driver's text.
+Q_DECLARE_LOGGING_CATEGORY(lcSql)
+
+// A failed statement or connection. The message shows the driver's text in a German frame;
+// the statement (never bound values, so no secret or user text) goes to the log only.
 class DbError : public std::runtime_error {
-public:
-    DbError(const QString& driverText, const QString& statement = {})
-        : std::runtime_error(compose(driverText, statement).toStdString()), m_driverText(driverText),
-          m_statement(statement) {}
+  public:
+    DbError(const QString& driverText, const QString& statement = {});
 
     const QString& driverText() const { return m_driverText; }
     const QString& statement() const { return m_statement; }
-    QString message() const { return QString::fromStdString(what()); }
+    QString message() const { return QString::fromUtf8(what()); }
 
-private:
-    static QString compose(const QString& driverText, const QString& statement) {
-        if (statement.isEmpty())
-            return QStringLiteral("Datenbankfehler: ") + driverText;
-        return QStringLiteral("Datenbankfehler: ") + driverText + QStringLiteral("\nAnweisung: ") + statement;
-    }
+  protected:
+    // For texts that are complete as they stand, without the frame.
+    struct AsIs {};
+    DbError(AsIs, const QString& text);
+
+  private:
     QString m_driverText;
     QString m_statement;
 };

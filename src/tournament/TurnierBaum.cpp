@@ -1,6 +1,7 @@
 #include "tournament/TurnierBaum.h"
 
 #include "db/Db.h"
+#include "tournament/TurnierStatus.h"
 
 namespace ralivo {
 
@@ -61,11 +62,12 @@ TreeNode turnierBaumLesen(Db& db) {
 
     Groups draws;
     {
-        Query q = db.prepare(QStringLiteral("SELECT al.al_id, al.kn_id, al.al_bez, al.sy_typ, kn.kl_id, kl.t_id "
-                                            "FROM al_conf al "
-                                            "JOIN konkurrenz kn ON kn.kn_id = al.kn_id "
-                                            "JOIN klassen kl ON kl.kl_id = kn.kl_id "
-                                            "ORDER BY al.kn_id, al.al_id"));
+        Query q =
+            db.prepare(QStringLiteral("SELECT al.al_id, al.kn_id, al.al_bez, al.sy_typ, kn.kl_id, kl.t_id "
+                                      "FROM al_conf al "
+                                      "JOIN konkurrenz kn ON kn.kn_id = al.kn_id "
+                                      "JOIN klassen kl ON kl.kl_id = kn.kl_id "
+                                      "ORDER BY al.kn_id, al.al_id"));
         q.exec();
         while (q.next()) {
             TreeNode n;
@@ -84,11 +86,12 @@ TreeNode turnierBaumLesen(Db& db) {
 
     Groups competitions;
     {
-        Query q = db.prepare(QStringLiteral("SELECT kn.kn_id, kn.kl_id, kn.kn_bez, kn.typ, kn.klstat, kl.t_id "
-                                            "FROM konkurrenz kn "
-                                            "JOIN klassen kl ON kl.kl_id = kn.kl_id "
-                                            "LEFT JOIN ktyp ON ktyp.knz_id = kn.typ "
-                                            "ORDER BY kn.kl_id, kn.kn_id"));
+        Query q =
+            db.prepare(QStringLiteral("SELECT kn.kn_id, kn.kl_id, kn.kn_bez, kn.typ, kn.klstat, kl.t_id "
+                                      "FROM konkurrenz kn "
+                                      "JOIN klassen kl ON kl.kl_id = kn.kl_id "
+                                      "LEFT JOIN ktyp ON ktyp.knz_id = kn.typ "
+                                      "ORDER BY kn.kl_id, kn.kn_id"));
         q.exec();
         while (q.next()) {
             TreeNode n;
@@ -131,7 +134,20 @@ TreeNode turnierBaumLesen(Db& db) {
     return root;
 }
 
-void applyFieldStatus(TreeNode& node, const QHash<int, int>& fieldStatus, const QHash<int, int>& competitionStatus) {
+TreeNode turnierBaumMitStatus(Db& db, const QString& clockText) {
+    TreeNode root = turnierBaumLesen(db);
+    QHash<int, int> felder, konkurrenzen;
+    for (const TreeNode& turnier : root.children) {
+        const StatusErgebnis s = KlasseStatus_Turnier(db, turnier.info.t_id, clockText);
+        felder.insert(s.feldstatus);
+        konkurrenzen.insert(s.klstat);
+    }
+    applyFieldStatus(root, felder, konkurrenzen);
+    return root;
+}
+
+void applyFieldStatus(TreeNode& node, const QHash<int, int>& fieldStatus,
+                      const QHash<int, int>& competitionStatus) {
     if (node.info.syf_id > 0) {
         node.info.klstat = fieldStatus.value(node.info.syf_id, node.info.klstat);
     } else if (node.info.kn_id > 0 && node.info.al_id == 0) {

@@ -1,6 +1,8 @@
-#include "core/Settings.h"
 #include "app/Startup.h"
+#include "core/Settings.h"
 #include "db/Dialect.h"
+#include "support/BadFiles.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -12,7 +14,7 @@ using namespace ralivo::test;
 namespace {
 
 class StartupTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
@@ -55,9 +57,10 @@ TEST_F(StartupTest, MissingDatabaseCancelTouchesNoFile) {
     prompt.answer(Prompt::Answer::Cancel);
     EXPECT_EQ(startup().DBConnect(db), Startup::Outcome::Abort);
     ASSERT_EQ(prompt.log().size(), 1u);
-    EXPECT_EQ(prompt.lastText(), "Es ist keine Turnier-Datenbank im Verzeichnis \r\n\r\n" + paths.defaultDb() +
-                                     "\r\n\r\nvorhanden. Soll eine neue Datenbank (JA) erstellt oder eine vorhandene "
-                                     "Turnier-Datenbank ausgewählt (NEIN) werden?");
+    EXPECT_EQ(prompt.lastText(),
+              "Es ist keine Turnier-Datenbank im Verzeichnis \r\n\r\n" + paths.defaultDb() +
+                  "\r\n\r\nvorhanden. Soll eine neue Datenbank (JA) erstellt oder eine vorhandene "
+                  "Turnier-Datenbank ausgewählt (NEIN) werden?");
     EXPECT_EQ(allFiles(), before);
     EXPECT_FALSE(db.isOpen());
 }
@@ -108,26 +111,84 @@ TEST_F(StartupTest, UnwritableFolderGivesTheMessageAndEnds) {
     // /proc takes no new files, not even from root.
     settings->setDbpath("/proc/version");
     EXPECT_EQ(startup().DBConnect(db), Startup::Outcome::Abort);
-    EXPECT_EQ(prompt.lastText(), "Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis \r\n\r\n/proc/version"
-                                 "\r\n\r\nhaben. Diese sind unbedingt notwendig zum Betrieb der Anwendung!");
+    EXPECT_EQ(prompt.lastText(),
+              "Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis \r\n\r\n/proc/version"
+              "\r\n\r\nhaben. Diese sind unbedingt notwendig zum Betrieb der Anwendung!");
     EXPECT_FALSE(db.isOpen());
     EXPECT_TRUE(Startup::IsDirWritable(tmp.path()));
     EXPECT_FALSE(QFile::exists(tmp.filePath("qzdummy.dat")));
 }
 
-TEST_F(StartupTest, BrokenDatabaseFileIsReportedNotOpened) {
-    const QString broken = tmp.filePath("kaputt.sqlite");
-    QFile f(broken);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
-    settings->setDbpath(broken);
+// A registered file that is not a database of the program: its message, the start ends, and
+// neither the file nor its folder changed.
+TEST_F(StartupTest, FileThatIsNotADatabaseEndsTheStartUntouched) {
+    for (BadFile kind : allBadFiles()) {
+        SCOPED_TRACE(badFileName(kind));
+        QTemporaryDir dir;
+        const QString path = makeBadFile(dir.path(), kind);
+        const QByteArray before = fileBytes(path);
+        const QStringList files = filesBelow(dir.path());
+        settings->setDbpath(path);
+        ScriptPrompt p;
+        Startup s(paths, *settings, p);
+        Db d;
+        EXPECT_EQ(s.DBConnect(d), Startup::Outcome::Abort);
+        ASSERT_EQ(p.log().size(), 1u);
+        EXPECT_EQ(p.log()[0].kind, "error");
+        EXPECT_EQ(p.lastText(), badFileMessage(path, kind));
+        EXPECT_FALSE(d.isOpen());
+        EXPECT_EQ(fileBytes(path), before);
+        EXPECT_EQ(filesBelow(dir.path()), files);
+    }
+}
+
+TEST_F(StartupTest, PostgresPathOpensWithoutQuestion) {
+    if (pgUrl().isEmpty())
+        GTEST_SKIP() << "RALIVO_TEST_PG not set";
+    TestDatabase pg(TestDatabase::Backend::Postgres);
+    settings->setDbpath(pg.url());
     Startup s = startup();
-    // Opening may succeed lazily; the first statement must then fail with a message.
-    if (s.DBConnect(db) == Startup::Outcome::Connected)
-        EXPECT_THROW(db.count("SELECT COUNT(*) FROM turniere"), DbError);
-    else
-        EXPECT_TRUE(prompt.lastText().startsWith("Die Turnier-Datenbank kann nicht geöffnet werden"));
+    ASSERT_EQ(s.DBConnect(db), Startup::Outcome::Connected) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(prompt.empty());
+    EXPECT_EQ(s.dbpath(), pg.url());
+    EXPECT_TRUE(db.isPostgres());
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM ktyp"), 2);
+}
+
+// A password written into a postgresql:// path (by hand, or kept by an older version) is
+// dropped from the settings at the next start and shows up in no message and no log line.
+TEST_F(StartupTest, PasswordOfAPostgresPathIsNeitherShownNorStoredNorLogged) {
+    LogCapture log;
+    settings->setValue("dbpath", "postgresql://turnier:secret@127.0.0.1:1/ralivo");
+    settings->sync();
+    Startup s = startup();
+    EXPECT_EQ(s.DBConnect(db), Startup::Outcome::Abort); // nobody listens on port 1
+    const QString ohne = "postgresql://turnier@127.0.0.1:1/ralivo";
+    EXPECT_EQ(s.dbpath(), ohne);
+    EXPECT_EQ(settings->dbpath(), ohne);
+    QFile ini(tmp.filePath("settings.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains("secret"));
+    ASSERT_EQ(prompt.log().size(), 1u);
+    EXPECT_TRUE(
+        prompt.lastText().startsWith("Die Turnier-Datenbank „" + ohne + "“ kann nicht geöffnet werden:\n"))
+        << prompt.lastText().toStdString();
+    EXPECT_FALSE(prompt.lastText().contains("secret"));
+    EXPECT_TRUE(log.all().contains(ohne)) << log.all().toStdString(); // the failed connection is logged
+    EXPECT_FALSE(log.all().contains("secret"));
+
+    const std::pair<QString, QString> stored[] = {
+        {"postgresql://a:geheim@h:5433/db", "postgresql://a@h:5433/db"},
+        {"POSTGRES://a:ge/h@im@h/db?schema=s", "POSTGRES://a@h/db?schema=s"},
+        {"postgresql://a@h:5433/db", "postgresql://a@h:5433/db"},
+        {"postgresql://h:5433/db", "postgresql://h:5433/db"},
+        {"postgresql://a:geheim@", "postgresql://a@"},
+        {"/daten/a:b@c.sqlite", "/daten/a:b@c.sqlite"},
+    };
+    for (const auto& [typed, kept] : stored) {
+        settings->setDbpath(typed);
+        EXPECT_EQ(settings->dbpath(), kept) << typed.toStdString();
+    }
 }
 
 TEST_F(StartupTest, VersionText) {

@@ -187,6 +187,6 @@ TEST(GeneratorCli, GenerateSubcommand) {
     };
     for (const QStringList& a : falsch) {
         EXPECT_EQ(run(a, out, err), 2) << a.join(' ').toStdString();
-        EXPECT_TRUE(err.startsWith("Aufruf: ralivo-cli")) << err.toStdString();
+        EXPECT_TRUE(err.contains("Aufruf: ralivo-cli")) << err.toStdString();
     }
 }

@@ -22,7 +22,7 @@ KonkurrenzDaten herrenA() {
 }
 
 class KlassenTest : public BackendTest {
-protected:
+  protected:
     void SetUp() override {
         BackendTest::SetUp();
         if (IsSkipped())
@@ -77,6 +77,11 @@ TEST_P(KlassenTest, NewCompetitionStoresStartAndNoConditions) {
     EXPECT_EQ(q.toInt(5), 0);
     EXPECT_EQ(q.toInt(6), 0);
     EXPECT_EQ(q.toInt(7), 1);
+    q.finish();
+    // "Kein Kriterium" stores empty texts, not NULL: later queries compare with ''.
+    EXPECT_EQ(
+        db().count("SELECT COUNT(*) FROM konkurrenz WHERE kn_id = 1 AND b_stichtag = '' AND e_stichtag = ''"),
+        1);
     const KlassenKnoten baum = KlassenBaum::aufbauen(db(), 1);
     ASSERT_EQ(baum.kinder.size(), 1u);
     ASSERT_EQ(baum.kinder[0].kinder.size(), 1u);
