@@ -1,6 +1,6 @@
+#include "app/TFormHaupt.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
-#include "app/TFormHaupt.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "tournament/ui/KonfigurationTab.h"
@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -88,12 +88,13 @@ Schritt titel(const QString& erwartet) {
 const Schritt ok = klick("ok");
 const Schritt abbrechen = klick("abbrechen");
 
-QStringList zeilen(const QTableWidget* t) {
+QStringList zeilen(const QTableView* t) {
+    const QAbstractItemModel* m = t->model();
     QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) {
+    for (int r = 0; r < m->rowCount(); ++r) {
         QStringList z;
-        for (int c = 0; c < t->columnCount(); ++c)
-            z << t->item(r, c)->text();
+        for (int c = 0; c < m->columnCount(); ++c)
+            z << m->index(r, c).data().toString();
         out << z.join('|');
     }
     return out;
@@ -111,7 +112,7 @@ QStringList baumTexte(QTreeWidget* t) {
 }
 
 class KonfigurationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
@@ -381,8 +382,8 @@ TEST_F(KonfigurationTest, DatencenterButtonOpensTheCentralDataOnTheClub) {
     vorbereiten([](Db& db) { db.exec("INSERT INTO verein (v_id, verein) VALUES (4, 'TTC Zeil')"); });
     oeffnen();
     menuAuf("Turniere");
-    imDialog({[](QDialog* d) { EXPECT_TRUE(d->findChild<QPushButton*>("datencenter")->isEnabled()); },
-              abbrechen});
+    imDialog(
+        {[](QDialog* d) { EXPECT_TRUE(d->findChild<QPushButton*>("datencenter")->isEnabled()); }, abbrechen});
     aktion(TurnierKontextMenu::Neu)->trigger();
 
     QList<int> geoeffnet;
