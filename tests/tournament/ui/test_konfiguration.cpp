@@ -397,3 +397,76 @@ TEST_F(KonfigurationTest, DatencenterButtonOpensTheCentralDataOnTheClub) {
     EXPECT_EQ(geoeffnet, QList<int>{4});
     EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM turniere"), 0);
 }
+
+namespace {
+
+// The error messages shown: the driver's text, never the statement.
+QStringList fehler(const ScriptPrompt& prompt) {
+    QStringList out;
+    for (const ScriptPrompt::Entry& e : prompt.log())
+        if (e.kind == "error") {
+            for (const char* sql : {"SELECT", "INSERT", "UPDATE", "DELETE"})
+                EXPECT_FALSE(e.text.contains(sql, Qt::CaseInsensitive)) << e.text.toStdString();
+            out << e.text;
+        }
+    return out;
+}
+
+} // namespace
+
+TEST_F(KonfigurationTest, RefusedWriteIsShownInTheOpenDialogAndWritesNothing) {
+    vorbereiten(
+        [](Db& db) { db.exec("INSERT INTO turniere (t_id, tur_bez) VALUES (1, 'Stadtmeisterschaft')"); });
+    oeffnen();
+    klickAuf("Stadtmeisterschaft");
+    KonfigurationTab* tab = w->konfiguration();
+
+    // The database turns read-only while the dialog is open.
+    imDialog({text("kr_bez", "Bezirk"), wahl("stufe", "2"),
+              [this](QDialog*) { w->db().exec("PRAGMA query_only = ON"); }, ok,
+              [](QDialog* d) { EXPECT_TRUE(d->isVisible()) << "the input stays for another try"; },
+              abbrechen});
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumNeu"), Qt::LeftButton);
+    const QStringList texte = fehler(prompt);
+    ASSERT_EQ(texte.size(), 1) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(texte[0].contains("readonly")) << texte[0].toStdString();
+    EXPECT_TRUE(zeilen(tab->kriterienListe()).isEmpty());
+
+    // Writable again: the same command goes through.
+    w->db().exec("PRAGMA query_only = OFF");
+    imDialog({text("kr_bez", "Bezirk"), wahl("stufe", "2"), ok});
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumNeu"), Qt::LeftButton);
+    EXPECT_EQ(zeilen(tab->kriterienListe()), QStringList{"Bezirk|2"});
+    EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM kriterium"), 1);
+    EXPECT_EQ(fehler(prompt).size(), 1);
+}
+
+TEST_F(KonfigurationTest, FailingTreeReadKeepsTheTreeAndTheWindowGoesOn) {
+    vorbereiten([](Db& db) { fillTurnierFixture(db, "13.12.2026"); });
+    oeffnen();
+    const QStringList vorher = baumTexte(w->tree());
+    ASSERT_TRUE(vorher.join('|').contains("RG Vorrunde"));
+    menuAuf("Stadtmeisterschaft");
+    const std::vector<Schritt> umbenennen = {text("tur_bez", "Kreismeisterschaft"), text("stgmax", "10,00"),
+                                             text("wkz", "EUR"), text("ng", "0,00"), ok};
+
+    // The rename is stored; reading the tree afterwards fails.
+    w->db().exec("ALTER TABLE al_conf RENAME TO al_conf_weg");
+    imDialog(umbenennen);
+    aktion(TurnierKontextMenu::Aendern)->trigger();
+    const QStringList texte = fehler(prompt);
+    ASSERT_EQ(texte.size(), 1) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(texte[0].contains("no such table: al_conf")) << texte[0].toStdString();
+    EXPECT_EQ(baumTexte(w->tree()), vorher);
+
+    // With the table back the next command shows the tree as stored.
+    w->db().exec("ALTER TABLE al_conf_weg RENAME TO al_conf");
+    klickAuf("Stadtmeisterschaft");
+    EXPECT_EQ(w->aktturnier(), 1);
+    EXPECT_EQ(w->headerValue("Teilnehmer:"), "4");
+    imDialog(umbenennen);
+    aktion(TurnierKontextMenu::Aendern)->trigger();
+    EXPECT_TRUE(knoten("Kreismeisterschaft"));
+    EXPECT_FALSE(knoten("Stadtmeisterschaft"));
+    EXPECT_EQ(fehler(prompt).size(), 1);
+}
