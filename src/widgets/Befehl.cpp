@@ -12,17 +12,8 @@ namespace ralivo {
 namespace {
 Q_LOGGING_CATEGORY(lcBefehl, "ralivo.ui")
 
-bool meldungOffen = false;
-
-void zeigen(Prompt& prompt, const QString& text) {
-    if (meldungOffen) {
-        qCWarning(lcBefehl).noquote() << text;
-        return;
-    }
-    meldungOffen = true;
-    const auto zu = qScopeGuard([] { meldungOffen = false; });
-    prompt.error(text);
-}
+// A failed command is being reported: its message is open or its window is read again.
+bool meldet = false;
 
 // Runs f; the text of what it threw, if it threw.
 std::optional<QString> fehlerVon(const std::function<void()>& f) {
@@ -44,7 +35,16 @@ bool befehl(Prompt& prompt, const std::function<void()>& f, const std::function<
     const std::optional<QString> fehler = fehlerVon(f);
     if (!fehler)
         return true;
-    zeigen(prompt, *fehler);
+    const bool zeigen = !meldet;
+    meldet = true;
+    const auto fertig = qScopeGuard([zeigen] {
+        if (zeigen)
+            meldet = false;
+    });
+    if (zeigen)
+        prompt.error(*fehler);
+    else
+        qCWarning(lcBefehl).noquote() << *fehler;
     if (danach) {
         if (const std::optional<QString> auchDanach = fehlerVon(danach))
             qCWarning(lcBefehl).noquote() << *auchDanach;

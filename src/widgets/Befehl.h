@@ -11,10 +11,9 @@ class Prompt;
 // Runs one command of a window (a click, a menu entry, a timer tick). An exception must
 // not leave through the Qt signal that started the command: a database error or any other
 // one is shown through the prompt, and `danach` then re-reads the window so that it shows
-// what the database holds. An error of `danach` itself is only logged: the user has seen
-// the message already. While one error message is open, further ones (a timer firing
-// under the message box) are logged instead of stacking up.
-// Returns false when the command failed.
+// what the database holds. One failure, one message: errors that come up while a failure
+// is being reported (in `danach`, or from a timer firing under the message box) are only
+// logged. Returns false when the command failed.
 bool befehl(Prompt& prompt, const std::function<void()>& f, const std::function<void()>& danach = {});
 
 // The save behind OK of an edit window: true when it ran and succeeded. On an error the

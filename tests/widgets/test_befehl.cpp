@@ -72,6 +72,11 @@ TEST(Befehl, AFailingRereadAndErrorsUnderAnOpenMessageShowNothingMore) {
     EXPECT_FALSE(befehl(
         prompt, [] { throw DbError("disk I/O error"); }, [] { throw DbError("disk I/O error, again"); }));
     EXPECT_EQ(prompt.texts().size(), 1);
+    // A command started by a signal of the re-read (a list's current row changes) fails too.
+    EXPECT_FALSE(befehl(
+        prompt, [] { throw DbError("disk I/O error"); },
+        [&prompt] { befehl(prompt, [] { throw DbError("disk I/O error, in the list"); }); }));
+    EXPECT_EQ(prompt.texts().size(), 2);
 
     PromptWithTimer underBox;
     EXPECT_FALSE(befehl(underBox, [] { throw std::runtime_error("Erster Fehler"); }));
