@@ -82,7 +82,11 @@ QLabel* wertLabel(const QString& name) {
 
 KonfigurationTab::KonfigurationTab(Db& db, Prompt& prompt, const Clock& clock, Hooks hooks, QWidget* parent)
     : QWidget(parent), m_db(db), m_prompt(prompt), m_clock(clock), m_hooks(std::move(hooks)) {
-    const std::function<void()> danach = [this] { neuLesen(); };
+    // Every command runs through this: an error is shown and the tab read again.
+    auto befehlVon = [this](void (KonfigurationTab::*methode)()) {
+        return alsBefehl(
+            m_prompt, [this, methode] { (this->*methode)(); }, [this] { neuLesen(); });
+    };
     auto* layout = new QVBoxLayout(this);
 
     // Name and fees of the tournament.
@@ -135,9 +139,7 @@ KonfigurationTab::KonfigurationTab(Db& db, Prompt& prompt, const Clock& clock, H
         &KonfigurationTab::aendernKonkurrenz, &KonfigurationTab::loeschenKonkurrenz};
     for (int i = 0; i < 6; ++i) {
         m_aktionen[i] = m_klassenMenu->addAction(QString::fromUtf8(texte[i]));
-        connect(m_aktionen[i], &QAction::triggered, this,
-                alsBefehl(
-                    m_prompt, [this, b = befehle[i]] { (this->*b)(); }, danach));
+        connect(m_aktionen[i], &QAction::triggered, this, befehlVon(befehle[i]));
         if (i == 2)
             m_klassenMenu->addSeparator();
     }
@@ -166,15 +168,9 @@ KonfigurationTab::KonfigurationTab(Db& db, Prompt& prompt, const Clock& clock, H
     for (QPushButton* b : {m_krNeu, m_krAendern, m_krLoeschen})
         kk->addWidget(b);
     kbl->addLayout(kk);
-    connect(m_krNeu, &QPushButton::clicked, this,
-            alsBefehl(
-                m_prompt, [this] { neuesKriterium(); }, danach));
-    connect(m_krAendern, &QPushButton::clicked, this,
-            alsBefehl(
-                m_prompt, [this] { aendernKriterium(); }, danach));
-    connect(m_krLoeschen, &QPushButton::clicked, this,
-            alsBefehl(
-                m_prompt, [this] { loeschenKriterium(); }, danach));
+    connect(m_krNeu, &QPushButton::clicked, this, befehlVon(&KonfigurationTab::neuesKriterium));
+    connect(m_krAendern, &QPushButton::clicked, this, befehlVon(&KonfigurationTab::aendernKriterium));
+    connect(m_krLoeschen, &QPushButton::clicked, this, befehlVon(&KonfigurationTab::loeschenKriterium));
     rl->addWidget(krBox);
 
     auto* haBox = new QGroupBox(QStringLiteral("Turnier Sporthallen"));
@@ -190,12 +186,8 @@ KonfigurationTab::KonfigurationTab(Db& db, Prompt& prompt, const Clock& clock, H
     hk->addWidget(m_haLoeschen);
     hk->addStretch();
     hbl->addLayout(hk);
-    connect(m_haNeu, &QPushButton::clicked, this,
-            alsBefehl(
-                m_prompt, [this] { neueHalle(); }, danach));
-    connect(m_haLoeschen, &QPushButton::clicked, this,
-            alsBefehl(
-                m_prompt, [this] { loeschenHalle(); }, danach));
+    connect(m_haNeu, &QPushButton::clicked, this, befehlVon(&KonfigurationTab::neueHalle));
+    connect(m_haLoeschen, &QPushButton::clicked, this, befehlVon(&KonfigurationTab::loeschenHalle));
     rl->addWidget(haBox);
     splitter->addWidget(rechts);
     splitter->setStretchFactor(0, 3);

@@ -27,11 +27,7 @@ TurnierKontextMenu::TurnierKontextMenu(Db& db, Prompt& prompt, Hooks hooks, QWid
     auto verbinden = [this](Aktion a, void (TurnierKontextMenu::*methode)()) {
         connect(m_aktionen[a], &QAction::triggered, this,
                 alsBefehl(
-                    m_prompt, [this, methode] { (this->*methode)(); },
-                    [this] {
-                        if (m_hooks.neuLesen)
-                            m_hooks.neuLesen();
-                    }));
+                    m_prompt, [this, methode] { (this->*methode)(); }, m_hooks.neuLesen));
     };
     verbinden(Neu, &TurnierKontextMenu::neuTurnier);
     verbinden(Aendern, &TurnierKontextMenu::aendernTurnier);

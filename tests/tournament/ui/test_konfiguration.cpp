@@ -470,3 +470,33 @@ TEST_F(KonfigurationTest, FailingTreeReadKeepsTheTreeAndTheWindowGoesOn) {
     EXPECT_FALSE(knoten("Stadtmeisterschaft"));
     EXPECT_EQ(fehler(prompt).size(), 1);
 }
+
+TEST_F(KonfigurationTest, CommandsOfTheCriteriaListWorkOnTheCurrentRow) {
+    vorbereiten([](Db& db) {
+        db.exec("INSERT INTO turniere (t_id, tur_bez) VALUES (1, 'Stadtmeisterschaft')");
+        db.exec("INSERT INTO kriterium (kr_id, t_id, kr_bez, stufe) VALUES (1, 1, 'Bezirk', 1)");
+    });
+    oeffnen();
+    klickAuf("Stadtmeisterschaft");
+    KonfigurationTab* tab = w->konfiguration();
+    QTableView* liste = tab->kriterienListe();
+    EXPECT_EQ(liste->currentIndex().row(), 0);
+
+    // The new criterion becomes the current row, so "Ändern" takes it.
+    imDialog({text("kr_bez", "Kreis"), wahl("stufe", "3"), ok});
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumNeu"), Qt::LeftButton);
+    ASSERT_EQ(zeilen(liste), QStringList({"Bezirk|1", "Kreis|3"}));
+    EXPECT_EQ(liste->currentIndex().row(), 1);
+    imDialog({[](QDialog* d) { EXPECT_EQ(d->findChild<QLineEdit*>("kr_bez")->text(), "Kreis"); },
+              text("kr_bez", "Kreis Nord"), ok});
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumAendern"), Qt::LeftButton);
+    EXPECT_EQ(zeilen(liste), QStringList({"Bezirk|1", "Kreis Nord|3"}));
+
+    // A click on the first row: the delete asks for that one.
+    liste->setCurrentIndex(liste->model()->index(0, 1));
+    prompt.answer(Prompt::Answer::Ok);
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumLoeschen"), Qt::LeftButton);
+    EXPECT_EQ(prompt.lastText(), "Soll Kriterium Bezirk wirklich gelöscht werden ?");
+    EXPECT_EQ(zeilen(liste), QStringList{"Kreis Nord|3"});
+    EXPECT_EQ(liste->currentIndex().row(), 0);
+}
