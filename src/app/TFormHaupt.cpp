@@ -222,14 +222,24 @@ void TFormHaupt::showEvent(QShowEvent* e) {
         QTimer::singleShot(0, this, [this] {
             if (!m_tcpcheck)
                 return;
-            // Without a database it can work with, the program ends.
-            if (!befehl(
-                    m_prompt, [this] { startconnect(); }, [this] { abort(); }))
-                return;
+            befehl(
+                m_prompt, [this] { startconnect(); }, [this] { nachFehlstart(); });
             if (!m_appclose)
                 m_timerMainForm->start();
         });
     }
+}
+
+void TFormHaupt::nachFehlstart() {
+    // Without a database it can work with, the program ends; once registered, it goes on
+    // with what it can show.
+    if (!m_connected) {
+        abort();
+        return;
+    }
+    m_timer2->start();
+    m_timerUser->start();
+    neuLesen();
 }
 
 void TFormHaupt::abort() {

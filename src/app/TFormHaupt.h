@@ -94,6 +94,8 @@ class TFormHaupt : public QMainWindow {
     // After a failed command: the tree and the current tournament as the database has them.
     void neuLesen();
     void turnierAktivieren(int t_id);
+    // After a start-up that failed with an error.
+    void nachFehlstart();
     void abort();
 
     AppPaths m_paths;

@@ -1,11 +1,13 @@
-#include "core/Clock.h"
-#include "core/Settings.h"
 #include "app/Application.h"
 #include "app/TFormHaupt.h"
 #include "centraldata/ui/TFormDatenCenter.h"
+#include "core/Clock.h"
+#include "core/Settings.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,8 +15,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
-#include <QDialog>
 #include <QTreeWidget>
 
 using namespace ralivo;
@@ -23,7 +23,7 @@ using namespace ralivo::test;
 namespace {
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
@@ -144,7 +144,9 @@ TEST_F(MainWindowTest, StatusColoursAndChartOfTheCurrentTournament) {
     auto w = open();
     click(*w, "Stadtmeisterschaft");
     const std::pair<const char*, QColor> cases[] = {
-        {"Herren A (3)", Qt::blue},         {"Damen A", Qt::red},  {"Herren Doppel (2)", QColor(0, 128, 0)},
+        {"Herren A (3)", Qt::blue},
+        {"Damen A", Qt::red},
+        {"Herren Doppel (2)", QColor(0, 128, 0)},
         {"Herren B (1)", Qt::black},
     };
     for (const auto& [text, colour] : cases) {
@@ -179,7 +181,8 @@ TEST_F(MainWindowTest, UnwritableFolderGivesMessageAndEnds) {
     settings->setDbpath("/proc/version");
     auto w = open();
     EXPECT_TRUE(w->appclose());
-    EXPECT_TRUE(prompt.lastText().startsWith("Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis "));
+    EXPECT_TRUE(
+        prompt.lastText().startsWith("Bitte überprüfen Sie, ob Sie schreibende Rechte im Verzeichnis "));
     QTRY_VERIFY(!w->isVisible());
 }
 
@@ -202,6 +205,47 @@ TEST_F(MainWindowTest, DatenCenterOpensModalOnTheClub) {
     EXPECT_TRUE(modal);
     EXPECT_EQ(aktuell, 4);
     EXPECT_EQ(w->datenCenterOffen(), nullptr);
+}
+
+// A start-up that fails with a database error: before the workstation is registered the
+// program ends, afterwards it stays open with what it can show.
+TEST_F(MainWindowTest, StartUpErrorEndsOnlyBeforeTheRegistration) {
+    const struct {
+        const char* sql;
+        const char* driverText;
+        bool ends;
+    } cases[] = {
+        {"DROP TABLE sb_tabellen", "sb_tabellen", true},
+        {"ALTER TABLE sy_systeme RENAME TO sy_weg", "sy_systeme", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ScriptPrompt meldungen;
+        const QString path = tmp.filePath(QStringLiteral("start%1.sqlite").arg(c.ends));
+        ASSERT_TRUE(QFile::copy(templatePath(), path));
+        {
+            Db db;
+            db.open(DbDescriptor::sqlite(path));
+            db.exec(c.sql);
+        }
+        settings->setDbpath(path);
+        fixedAddress();
+        TFormHaupt w(paths, *settings, meldungen, clock);
+        w.show();
+        QTRY_VERIFY(!meldungen.empty());
+        ASSERT_EQ(meldungen.log().size(), 1u) << meldungen.texts().join('|').toStdString();
+        EXPECT_EQ(meldungen.log()[0].kind, "error");
+        EXPECT_TRUE(meldungen.lastText().contains(c.driverText)) << meldungen.lastText().toStdString();
+        EXPECT_EQ(w.appclose(), c.ends);
+        if (c.ends) {
+            QTRY_VERIFY(!w.isVisible());
+        } else {
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.db().count("SELECT status FROM qz_user WHERE user_id = :u", {{":u", w.qzUserId()}}),
+                      1);
+            w.close();
+        }
+    }
 }
 
 // An error that escapes a window's handler is shown and the program goes on.
