@@ -1,75 +1,46 @@
 #include "app/TFormHaupt.h"
 
+#include "app/MainMenu.h"
+#include "app/Startup.h"
+#include "app/TurnierBaumAnsicht.h"
+#include "app/TurnierKopfAnsicht.h"
+#include "centraldata/ui/TFormDatenCenter.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/Settings.h"
-#include "app/Startup.h"
+#include "db/Upgrade.h"
+#include "network/ClientRegistry.h"
 #include "tournament/TurnierAnzeige.h"
 #include "tournament/TurnierKopf.h"
 #include "tournament/TurnierStatus.h"
-#include "app/MainMenu.h"
-#include "centraldata/ui/TFormDatenCenter.h"
-#include "db/Upgrade.h"
 #include "tournament/ui/KonfigurationTab.h"
 #include "tournament/ui/TurnierKontextMenu.h"
+#include "widgets/Befehl.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHorizontalBarSeries>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QTreeWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace ralivo {
 
 namespace {
-constexpr int kInfoRole = Qt::UserRole + 1;
-
-QVariant packInfo(const TNodeInfo& i) { return QVariantList{i.t_id, i.kl_id, i.kn_id, i.al_id, i.syf_id, i.klstat}; }
-
-TNodeInfo unpackInfo(const QVariant& v) {
-    const QVariantList l = v.toList();
-    if (l.size() != 6)
-        return {};
-    return {l[0].toInt(), l[1].toInt(), l[2].toInt(), l[3].toInt(), l[4].toInt(), l[5].toInt()};
-}
-
-// Small coloured marks standing for the node kinds.
-QIcon nodeIcon(int image) {
-    static const QColor colours[] = {QColor(0x1f, 0x4e, 0x9c), QColor(0x6a, 0x6a, 0x6a), QColor(0x2e, 0x8b, 0x57),
-                                     QColor(0xb8, 0x86, 0x0b), QColor(0x8b, 0x45, 0x13), QColor(0x70, 0x3f, 0x9a)};
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colours[qBound(0, image, 5)]);
-    p.setPen(Qt::NoPen);
-    if (image == TreeNode::Einzel || image == TreeNode::Doppel)
-        p.drawEllipse(1, 1, 12, 12);
-    else
-        p.drawRoundedRect(1, 1, 12, 12, 3, 3);
-    return QIcon(pm);
-}
-
-const char* const kWochentage[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+const char* const kWochentage[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                   "Freitag", "Samstag",  "Sonntag"};
 } // namespace
+
+template <class F> auto TFormHaupt::befehlVon(F f) {
+    return alsBefehl(m_prompt, std::move(f), [this] { neuLesen(); });
+}
 
 TFormHaupt::TFormHaupt(const AppPaths& paths, Settings& settings, Prompt& prompt, const Clock& clock,
                        const std::function<void(int)>& progress, QWidget* parent)
@@ -86,28 +57,7 @@ TFormHaupt::TFormHaupt(const AppPaths& paths, Settings& settings, Prompt& prompt
     step(70);
     buildStatusBar();
     step(80);
-
-    m_timer1 = new QTimer(this);
-    m_timer1->setInterval(1000);
-    connect(m_timer1, &QTimer::timeout, this, &TFormHaupt::onTimer1);
-    m_timer1->start();
-    onTimer1();
-
-    m_timer2 = new QTimer(this);
-    m_timer2->setInterval(300000);
-    connect(m_timer2, &QTimer::timeout, this, &TFormHaupt::onTimer2);
-
-    m_timerUser = new QTimer(this);
-    m_timerUser->setInterval(5000);
-    connect(m_timerUser, &QTimer::timeout, this, &TFormHaupt::onTimerUser);
-
-    m_timerMainForm = new QTimer(this);
-    m_timerMainForm->setInterval(1000);
-    m_timerMainForm->setSingleShot(true);
-    connect(m_timerMainForm, &QTimer::timeout, this, [this] {
-        showMaximized();
-        m_tree->viewport()->update();
-    });
+    buildTimers();
     step(100);
 }
 
@@ -115,21 +65,18 @@ TFormHaupt::~TFormHaupt() = default;
 
 void TFormHaupt::buildMenu() {
     MainMenu::Hooks hooks;
-    hooks.datenCenter = [this] { datenCenter(0); };
+    hooks.datenCenter = befehlVon([this] { datenCenter(0); });
     MainMenu::build(menuBar(), this, hooks, m_spielbetriebMenu, m_spielbetrieb);
 }
 
 void TFormHaupt::buildCentral() {
     auto* splitter = new QSplitter(this);
 
-    m_tree = new QTreeWidget;
-    m_tree->setHeaderHidden(true);
-    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_tree->setMinimumWidth(120);
-    m_tree->resize(190, m_tree->height());
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { onNodeClicked(item); });
-    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_tree, &QTreeWidget::customContextMenuRequested, this, &TFormHaupt::onTreeMenu);
+    m_baum = new TurnierBaumAnsicht;
+    connect(m_baum, &QTreeWidget::itemClicked, this,
+            befehlVon([this](QTreeWidgetItem* item) { onNodeClicked(item); }));
+    connect(m_baum, &QTreeWidget::customContextMenuRequested, this,
+            befehlVon([this](const QPoint& pos) { onTreeMenu(pos); }));
     TurnierKontextMenu::Hooks menuHooks;
     menuHooks.turnierNeu = [this](int t_id) { turnierAktivieren(t_id); };
     menuHooks.turnierGeaendert = [this](int) {
@@ -144,6 +91,7 @@ void TFormHaupt::buildCentral() {
         baumNachAenderung();
         StartShow_Turnier();
     };
+    menuHooks.neuLesen = [this] { neuLesen(); };
     menuHooks.status = [this](const QString& text) {
         m_status[0]->setText(text);
         m_status[0]->repaint();
@@ -151,73 +99,30 @@ void TFormHaupt::buildCentral() {
     menuHooks.userId = [this] { return m_qzUserId; };
     m_turnierMenu = new TurnierKontextMenu(m_db, m_prompt, menuHooks, this);
     m_turnierMenu->setDatencenter([this](int v_id) { datenCenter(v_id); });
-    splitter->addWidget(m_tree);
+    splitter->addWidget(m_baum);
 
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);
+    m_kopf = new TurnierKopfAnsicht;
+    rightLayout->addWidget(m_kopf);
 
-    // Header: name, counts, active workstations, database folder, match chart.
-    auto* header = new QWidget;
-    header->setToolTip(QStringLiteral("DoppelKlick für Meldestatsitik"));
-    auto* hl = new QHBoxLayout(header);
-    auto* counts = new QGridLayout;
-    m_turnierName = new QLabel;
-    QFont big = m_turnierName->font();
-    big.setPointSize(big.pointSize() + 4);
-    big.setBold(true);
-    m_turnierName->setFont(big);
-    counts->addWidget(m_turnierName, 0, 0, 1, 2);
-    const QString captions[] = {QStringLiteral("Teilnehmer:"), QStringLiteral("Starts:"), QStringLiteral("Vereine:")};
-    QLabel** values[] = {&m_teilnehmer, &m_starts, &m_vereine};
-    for (int i = 0; i < 3; ++i) {
-        counts->addWidget(new QLabel(captions[i]), i + 1, 0);
-        *values[i] = new QLabel(QStringLiteral("0"));
-        (*values[i])->setObjectName(captions[i]);
-        counts->addWidget(*values[i], i + 1, 1);
-    }
-    counts->addWidget(new QLabel(QStringLiteral("DB-Verzeichnis:")), 4, 0);
-    m_dbVerzeichnis = new QLabel;
-    counts->addWidget(m_dbVerzeichnis, 4, 1);
-    hl->addLayout(counts, 2);
-
-    auto* users = new QVBoxLayout;
-    users->addWidget(new QLabel(QStringLiteral("Aktive Anwender:")));
-    m_aktiveAnwender = new QListWidget;
-    m_aktiveAnwender->setMaximumHeight(90);
-    users->addWidget(m_aktiveAnwender);
-    hl->addLayout(users, 1);
-
-    m_chart = new QChart;
-    m_chart->setTitle(QString());
-    m_chart->legend()->setAlignment(Qt::AlignRight);
-    auto* series = new QHorizontalBarSeries;
-    for (int i = 0; i < 4; ++i) {
-        m_sets[i] = new QBarSet(Kopfdaten::serienName(i) + QStringLiteral("[0]"));
-        *m_sets[i] << 0;
-        series->append(m_sets[i]);
-    }
-    m_chart->addSeries(series);
-    auto* axisY = new QBarCategoryAxis;
-    axisY->append(QStringLiteral("Anzahl Spiele"));
-    m_chart->addAxis(axisY, Qt::AlignLeft);
-    series->attachAxis(axisY);
-    auto* axisX = new QValueAxis;
-    axisX->setLabelFormat(QStringLiteral("%d"));
-    m_chart->addAxis(axisX, Qt::AlignBottom);
-    series->attachAxis(axisX);
-    m_chartView = new QChartView(m_chart);
-    m_chartView->setMinimumHeight(150);
-    hl->addWidget(m_chartView, 3);
-    rightLayout->addWidget(header);
-
-    m_wartenPanel = new QWidget;
-    auto* wl = new QVBoxLayout(m_wartenPanel);
+    auto* wartenPanel = new QWidget;
+    auto* wl = new QVBoxLayout(wartenPanel);
     wl->addWidget(new QLabel(QStringLiteral("Bitte Warten!")));
-    wl->addWidget(
-        new QLabel(QStringLiteral("Prüfung auf weitere Anwender die über das Netzwerk erreicht werden können läuft!")));
-    m_wartenPanel->hide();
-    rightLayout->addWidget(m_wartenPanel);
+    wl->addWidget(new QLabel(
+        QStringLiteral("Prüfung auf weitere Anwender die über das Netzwerk erreicht werden können läuft!")));
+    wartenPanel->hide();
+    rightLayout->addWidget(wartenPanel);
+    rightLayout->addWidget(buildPages(), 1);
 
+    splitter->addWidget(right);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({190, 900});
+    setCentralWidget(splitter);
+    resize(1200, 800);
+}
+
+QWidget* TFormHaupt::buildPages() {
     m_rightStack = new QStackedWidget;
     m_keinTurnier = new QLabel(QStringLiteral("Bitte legen Sie ein Turnier an!"));
     m_keinTurnier->setAlignment(Qt::AlignCenter);
@@ -239,13 +144,7 @@ void TFormHaupt::buildCentral() {
     for (const char* name : {"Teilnehmer", "Doppel/Mixed", "Startgeld", "Auslosung"})
         m_pages->addTab(new QWidget, QString::fromUtf8(name));
     m_rightStack->addWidget(m_pages);
-    rightLayout->addWidget(m_rightStack, 1);
-
-    splitter->addWidget(right);
-    splitter->setStretchFactor(1, 1);
-    splitter->setSizes({190, 900});
-    setCentralWidget(splitter);
-    resize(1200, 800);
+    return m_rightStack;
 }
 
 void TFormHaupt::buildStatusBar() {
@@ -258,6 +157,30 @@ void TFormHaupt::buildStatusBar() {
         statusBar()->addWidget(m_status[i], i == 0 ? 1 : 0);
     }
     m_status[1]->setText(QStringLiteral("Ralivo – Turnierverwaltung Tischtennis"));
+}
+
+void TFormHaupt::buildTimers() {
+    m_timer1 = new QTimer(this);
+    m_timer1->setInterval(1000);
+    connect(m_timer1, &QTimer::timeout, this, [this] { onTimer1(); });
+    m_timer1->start();
+    onTimer1();
+
+    m_timer2 = new QTimer(this);
+    m_timer2->setInterval(300000);
+    connect(m_timer2, &QTimer::timeout, this, befehlVon([this] { onTimer2(); }));
+
+    m_timerUser = new QTimer(this);
+    m_timerUser->setInterval(5000);
+    connect(m_timerUser, &QTimer::timeout, this, befehlVon([this] { onTimerUser(); }));
+
+    m_timerMainForm = new QTimer(this);
+    m_timerMainForm->setInterval(1000);
+    m_timerMainForm->setSingleShot(true);
+    connect(m_timerMainForm, &QTimer::timeout, this, [this] {
+        showMaximized();
+        m_baum->viewport()->update();
+    });
 }
 
 void TFormHaupt::resizeEvent(QResizeEvent* e) {
@@ -284,9 +207,7 @@ void TFormHaupt::onTimerUser() {
     if (!m_connected)
         return;
     const UserPoll p = ClientRegistry::UserCheck(m_db, m_qzUserId);
-    m_userAktivList = p.aktiv;
-    m_aktiveAnwender->clear();
-    m_aktiveAnwender->addItems(p.zeilen);
+    m_kopf->setAnwender(p.zeilen);
     if (!p.selbstAktiv) {
         m_timerUser->stop();
         m_prompt.info(QStringLiteral("Programm wird beendet, da kein aktiver Nutzer mehr vorhanden."));
@@ -301,11 +222,24 @@ void TFormHaupt::showEvent(QShowEvent* e) {
         QTimer::singleShot(0, this, [this] {
             if (!m_tcpcheck)
                 return;
-            startconnect();
+            befehl(
+                m_prompt, [this] { startconnect(); }, [this] { nachFehlstart(); });
             if (!m_appclose)
                 m_timerMainForm->start();
         });
     }
+}
+
+void TFormHaupt::nachFehlstart() {
+    // Without a database it can work with, the program ends; once registered, it goes on
+    // with what it can show.
+    if (!m_connected) {
+        abort();
+        return;
+    }
+    m_timer2->start();
+    m_timerUser->start();
+    neuLesen();
 }
 
 void TFormHaupt::abort() {
@@ -324,13 +258,7 @@ void TFormHaupt::startconnect() {
         return;
     }
     m_dbpath = startup.dbpath();
-    m_dbVerzeichnis->setText(m_dbpath);
-    m_dbVerzeichnis->setToolTip(m_dbpath);
-    m_userAktivList.clear();
-    // Draw options offered for a new draw until the first draw is saved.
-    optionen_akt = 17, kohoehe = 32, kobr = 3, kosicht = 0, tiopt = 0, sropt = 1, sglopt = 9, sglep = 3, sgldp = 3,
-    srzopt = 1, srzdr = 2, gse = 3;
-    sim_panel = 1, job_panel = 0, erg_panel = 1, job_tcp = 0, speak_panel = 1, info_panel = 1, ergboard_panel = 1;
+    m_kopf->setDatenbank(m_dbpath);
     NeuTurnierDB();
 }
 
@@ -344,10 +272,8 @@ void TFormHaupt::NeuTurnierDB() {
     }
     m_connected = true;
     m_qzUserId = reg->user_id;
-    m_qzUserIp = reg->ip;
     m_aktturnier = reg->aktturnier;
     onTimerUser();
-    m_sortstarterliste = 5;
 
     TurnierAnzeige anzeige(m_db, m_clock);
     if (m_aktturnier > 0 && anzeige.turnierName(m_aktturnier).isNull())
@@ -360,99 +286,37 @@ void TFormHaupt::NeuTurnierDB() {
     m_timerUser->start();
 }
 
-QTreeWidgetItem* TFormHaupt::addNode(QTreeWidgetItem* parent, const TreeNode& node) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-    item->setText(0, node.text);
-    item->setIcon(0, nodeIcon(node.image));
-    item->setData(0, kInfoRole, packInfo(node.info));
-    item->setData(0, Qt::UserRole, node.image);
-    for (const TreeNode& c : node.children)
-        addNode(item, c);
-    return item;
-}
-
 void TFormHaupt::TreeNeu() {
-    m_tree->setUpdatesEnabled(false);
-    m_tree->clear();
-    addNode(nullptr, turnierBaumLesen(m_db));
-    m_tree->expandAll();
-    m_tree->setUpdatesEnabled(true);
-    faerbeBaum();
+    // Read before the old nodes go: a failed read leaves the tree as it was.
+    m_baum->aufbauen(turnierBaumLesen(m_db));
+    m_baum->faerben(m_aktturnier);
 }
 
 void TFormHaupt::selectTournament(int t_id) {
-    if (t_id <= 0)
-        return;
-    const QString name = TurnierAnzeige(m_db, m_clock).turnierName(t_id);
-    // With duplicate names the last such node stays selected.
-    QTreeWidgetItem* hit = nullptr;
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        if ((*it)->text(0) == name && unpackInfo((*it)->data(0, kInfoRole)).kl_id == 0)
-            hit = *it;
-    if (hit)
-        m_tree->setCurrentItem(hit);
+    if (t_id > 0)
+        m_baum->waehleTurnier(TurnierAnzeige(m_db, m_clock).turnierName(t_id));
 }
 
 void TFormHaupt::TreeNodeAendern(const QString& text, int t_id, int syf_id, int al_id, int kn_id, int kl_id) {
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-        const TNodeInfo i = unpackInfo((*it)->data(0, kInfoRole));
-        if (i.t_id == t_id && i.syf_id == syf_id && i.al_id == al_id && i.kn_id == kn_id && i.kl_id == kl_id)
-            (*it)->setText(0, text);
-    }
-}
-
-void TFormHaupt::faerbeBaum() {
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-        const TNodeInfo i = unpackInfo((*it)->data(0, kInfoRole));
-        const NodeColour c = nodeColour(i, m_aktturnier);
-        QFont f = m_tree->font();
-        f.setBold(c != NodeColour::Normal);
-        (*it)->setFont(0, f);
-        QColor colour = palette().color(QPalette::Text);
-        switch (c) {
-        case NodeColour::Blue:
-            colour = Qt::blue;
-            break;
-        case NodeColour::Red:
-            colour = Qt::red;
-            break;
-        case NodeColour::Green:
-            colour = QColor(0, 128, 0);
-            break;
-        case NodeColour::Black:
-            colour = Qt::black;
-            break;
-        case NodeColour::Normal:
-            break;
-        }
-        (*it)->setForeground(0, colour);
-    }
+    m_baum->knotenText(text, {t_id, kl_id, kn_id, al_id, syf_id, 0});
 }
 
 void TFormHaupt::onNodeClicked(QTreeWidgetItem* item) {
     if (!item)
         return;
-    const TNodeInfo i = unpackInfo(item->data(0, kInfoRole));
+    const TNodeInfo i = TurnierBaumAnsicht::info(item);
     m_aktturnier = i.t_id;
     m_selected = i;
     StartShow_Turnier();
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-        TNodeInfo j = unpackInfo((*it)->data(0, kInfoRole));
-        j.klstat = i.klstat;
-        if (j == i) {
-            m_tree->setCurrentItem(*it);
-            break;
-        }
-    }
+    m_baum->waehle(i);
 }
 
 void TFormHaupt::onTreeMenu(const QPoint& pos) {
     // A right click selects the node like a left click, so the menu works on what it shows.
-    if (QTreeWidgetItem* item = m_tree->itemAt(pos))
+    if (QTreeWidgetItem* item = m_baum->itemAt(pos))
         onNodeClicked(item);
-    const QTreeWidgetItem* current = m_tree->currentItem();
-    m_turnierMenu->zustandFuer(current ? unpackInfo(current->data(0, kInfoRole)).t_id : 0);
-    m_turnierMenu->menu()->popup(m_tree->viewport()->mapToGlobal(pos));
+    m_turnierMenu->zustandFuer(m_baum->currentItem() ? m_baum->aktuell().t_id : 0);
+    m_turnierMenu->menu()->popup(m_baum->viewport()->mapToGlobal(pos));
 }
 
 void TFormHaupt::datenCenter(int v_id) {
@@ -469,8 +333,8 @@ void TFormHaupt::datenCenter(int v_id) {
     dlg.resize(center->size());
     center->showPositioned(v_id);
     m_datenCenterOffen = &dlg;
+    const auto zu = qScopeGuard([this] { m_datenCenterOffen = nullptr; });
     dlg.exec();
-    m_datenCenterOffen = nullptr;
     // Clubs and addresses shown in the header may have changed.
     if (m_aktturnier > 0)
         StartShow_Turnier();
@@ -483,21 +347,19 @@ void TFormHaupt::setDatencenter(std::function<void(int)> datencenter) {
 void TFormHaupt::baumNachAenderung() {
     const TNodeInfo auswahl = m_selected;
     TreeNeu();
-    QTreeWidgetItem* hit = nullptr;
-    for (QTreeWidgetItemIterator it(m_tree); *it && !hit; ++it) {
-        TNodeInfo j = unpackInfo((*it)->data(0, kInfoRole));
-        j.klstat = auswahl.klstat;
-        if (auswahl.t_id > 0 && j == auswahl)
-            hit = *it;
-    }
-    if (hit) {
-        m_tree->setCurrentItem(hit);
+    if (auswahl.t_id > 0 && m_baum->waehle(auswahl))
         return;
-    }
     // The node is gone (deleted class or competition): its tournament stays selected.
     m_selected = TNodeInfo{};
     m_selected.t_id = qMax(0, m_aktturnier);
     selectTournament(m_aktturnier);
+}
+
+void TFormHaupt::neuLesen() {
+    if (!m_connected)
+        return;
+    baumNachAenderung();
+    StartShow_Turnier();
 }
 
 void TFormHaupt::turnierAktivieren(int t_id) {
@@ -508,7 +370,17 @@ void TFormHaupt::turnierAktivieren(int t_id) {
     StartShow_Turnier();
 }
 
-bool TFormHaupt::tabVisible(Tab tab) const { return m_pages->isTabVisible(tab) && m_rightStack->currentWidget() == m_pages; }
+bool TFormHaupt::tabVisible(Tab tab) const {
+    return m_pages->isTabVisible(tab) && m_rightStack->currentWidget() == m_pages;
+}
+
+QTreeWidget* TFormHaupt::tree() const {
+    return m_baum;
+}
+
+QChart* TFormHaupt::chart() const {
+    return m_kopf->chart();
+}
 
 void TFormHaupt::Turnier_TabOpen(int t_id) {
     const TabSichtbarkeit s = TurnierAnzeige(m_db, m_clock).Turnier_TabOpen(t_id);
@@ -524,8 +396,8 @@ void TFormHaupt::StartShow_Turnier() {
     const auto restore = qScopeGuard([this] { setUpdatesEnabled(true); });
     if (m_aktturnier < 1) {
         m_rightStack->setCurrentWidget(m_keinTurnier);
-        m_turnierName->clear();
-        faerbeBaum();
+        m_kopf->setTurnierName(QString());
+        m_baum->faerben(m_aktturnier);
         return;
     }
     TurnierAnzeige anzeige(m_db, m_clock);
@@ -555,72 +427,31 @@ void TFormHaupt::StartShow_Turnier() {
 
     m_konfig->zeigeTurnier(m_aktturnier);
     m_konfig->setAdressen(anzeige.veranstalter(m_aktturnier), anzeige.rechnungsanschrift(m_aktturnier));
-    m_turnierName->setText(anzeige.turnierName(m_aktturnier));
+    m_kopf->setTurnierName(anzeige.turnierName(m_aktturnier));
     Kopfdaten_Turnier(m_aktturnier);
     KlasseStatus_Turnier(m_aktturnier);
 }
 
 void TFormHaupt::Kopfdaten_Turnier(int t_id) {
     m_status[0]->setText(QStringLiteral("Turnierdaten werden aktualisiert!"));
-    m_dbVerzeichnis->setText(m_dbpath);
-    m_dbVerzeichnis->setToolTip(m_dbpath);
-    const Kopfdaten k = ralivo::Kopfdaten_Turnier(m_db, t_id);
-    m_teilnehmer->setText(QString::number(k.teilnehmer));
-    m_starts->setText(QString::number(k.starts));
-    m_vereine->setText(QString::number(k.vereine));
-    int maxCount = 1;
-    for (int i = 0; i < 4; ++i) {
-        m_sets[i]->setLabel(k.serienTitel(i));
-        m_sets[i]->replace(0, k.serienAnzahl(i));
-        maxCount = qMax(maxCount, k.serienAnzahl(i));
-    }
-    if (auto* axis = qobject_cast<QValueAxis*>(m_chart->axes(Qt::Horizontal).value(0))) {
-        // Whole-number ticks only: counts have no fractions.
-        axis->setRange(0, maxCount);
-        axis->setTickType(QValueAxis::TicksDynamic);
-        axis->setTickAnchor(0);
-        axis->setTickInterval(qMax(1, (maxCount + 4) / 5));
-    }
-    m_status[0]->clear();
+    const auto fertig = qScopeGuard([this] { m_status[0]->clear(); });
+    m_kopf->setDatenbank(m_dbpath);
+    m_kopf->zeigen(ralivo::Kopfdaten_Turnier(m_db, t_id));
 }
 
 void TFormHaupt::KlasseStatus_Turnier(int t_id) {
     m_status[0]->setText(QStringLiteral("Status Konkurrenzen/Auslosung werden aktualisiert!"));
-    const StatusErgebnis s = ralivo::KlasseStatus_Turnier(m_db, t_id, m_clock.nowText());
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-        TNodeInfo i = unpackInfo((*it)->data(0, kInfoRole));
-        if (i.syf_id > 0 && s.feldstatus.contains(i.syf_id))
-            i.klstat = s.feldstatus.value(i.syf_id);
-        else if (i.kn_id > 0 && i.al_id == 0 && s.klstat.contains(i.kn_id))
-            i.klstat = s.klstat.value(i.kn_id);
-        else
-            continue;
-        (*it)->setData(0, kInfoRole, packInfo(i));
-    }
-    faerbeBaum();
-    m_status[0]->clear();
+    const auto fertig = qScopeGuard([this] { m_status[0]->clear(); });
+    m_baum->statusSetzen(ralivo::KlasseStatus_Turnier(m_db, t_id, m_clock.nowText()), m_aktturnier);
 }
 
 QString TFormHaupt::headerValue(const QString& caption) const {
-    if (caption == QLatin1String("Teilnehmer:"))
-        return m_teilnehmer->text();
-    if (caption == QLatin1String("Starts:"))
-        return m_starts->text();
-    if (caption == QLatin1String("Vereine:"))
-        return m_vereine->text();
-    if (caption == QLatin1String("DB-Verzeichnis:"))
-        return m_dbVerzeichnis->text();
-    return {};
+    return m_kopf->wert(caption);
 }
 
 void TFormHaupt::closeEvent(QCloseEvent* e) {
-    if (m_connected && !m_appclose && (m_db.isPostgres() || QFileInfo::exists(m_dbpath))) {
-        try {
-            ClientRegistry::abmelden(m_db, m_qzUserId, m_aktturnier);
-        } catch (const DbError& err) {
-            m_prompt.error(err.message());
-        }
-    }
+    if (m_connected && !m_appclose && (m_db.isPostgres() || QFileInfo::exists(m_dbpath)))
+        befehl(m_prompt, [this] { ClientRegistry::abmelden(m_db, m_qzUserId, m_aktturnier); });
     m_timer2->stop();
     m_timerUser->stop();
     e->accept();

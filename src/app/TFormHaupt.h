@@ -1,27 +1,22 @@
 #pragma once
 
 #include "core/AppPaths.h"
-#include "tournament/TurnierBaum.h"
 #include "db/Db.h"
-#include "network/ClientRegistry.h"
+#include "tournament/TurnierBaum.h"
 
 #include <QMainWindow>
 #include <functional>
 
 class QAction;
+class QChart;
 class QDialog;
 class QLabel;
-class QListWidget;
 class QMenu;
+class QStackedWidget;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QStackedWidget;
-
-class QChartView;
-class QBarSet;
-class QChart;
 
 namespace ralivo {
 
@@ -29,13 +24,15 @@ class Clock;
 class KonfigurationTab;
 class Prompt;
 class Settings;
+class TurnierBaumAnsicht;
 class TurnierKontextMenu;
+class TurnierKopfAnsicht;
 
 // The main window: tournament tree, header with counts and match chart, the tabs of
 // the current tournament, menu, status bar and timers. It owns the connection.
 class TFormHaupt : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     enum Tab { TabKonfiguration, TabTeilnehmer, TabDoppel, TabStartgeld, TabAuslosung };
 
     TFormHaupt(const AppPaths& paths, Settings& settings, Prompt& prompt, const Clock& clock,
@@ -65,23 +62,28 @@ public:
     const QString& dbpath() const { return m_dbpath; }
     bool tabVisible(Tab tab) const;
     QTabWidget* pages() const { return m_pages; }
-    QTreeWidget* tree() const { return m_tree; }
-    QChart* chart() const { return m_chart; }
+    QTreeWidget* tree() const;
+    QChart* chart() const;
     QLabel* statusPanel(int i) const { return m_status[i]; }
     QAction* spielbetriebAction() const { return m_spielbetrieb; }
     QString headerValue(const QString& caption) const;
     KonfigurationTab* konfiguration() const { return m_konfig; }
     TurnierKontextMenu* turnierMenu() const { return m_turnierMenu; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     void buildMenu();
     void buildCentral();
+    QWidget* buildPages();
     void buildStatusBar();
+    void buildTimers();
+    // Every command of the window runs through this: an error is shown and the window
+    // read again.
+    template <class F> auto befehlVon(F f);
     void onTimer1();
     void onTimer2();
     void onTimerUser();
@@ -89,10 +91,12 @@ private:
     void onTreeMenu(const QPoint& pos);
     // The tree after a change of the setup: rebuilt, the selected node selected again.
     void baumNachAenderung();
+    // After a failed command: the tree and the current tournament as the database has them.
+    void neuLesen();
     void turnierAktivieren(int t_id);
-    void faerbeBaum();
+    // After a start-up that failed with an error.
+    void nachFehlstart();
     void abort();
-    QTreeWidgetItem* addNode(QTreeWidgetItem* parent, const TreeNode& node);
 
     AppPaths m_paths;
     Settings& m_settings;
@@ -104,35 +108,16 @@ private:
     QString m_dbpath;
     int m_aktturnier = 0;
     int m_qzUserId = 0;
-    QString m_qzUserIp;
-    int m_sortstarterliste = 0;
-    QList<TUserAktiv> m_userAktivList;
     bool m_appclose = false;
     bool m_tcpcheck = true;
     bool m_connected = false;
-    // Remembered draw options offered for a new draw.
-    int optionen_akt = 0, kohoehe = 0, kobr = 0, kosicht = 0, tiopt = 0, sropt = 0, sglopt = 0, sglep = 0,
-        sgldp = 0, srzopt = 0, srzdr = 0, gse = 0;
-    // Display options of the game-operation window.
-    int sim_panel = 1, job_panel = 0, erg_panel = 1, job_tcp = 0, speak_panel = 1, info_panel = 1,
-        ergboard_panel = 1;
     // Ids of the selected node.
     TNodeInfo m_selected;
 
     // Widgets
-    QTreeWidget* m_tree = nullptr;
-    QLabel* m_turnierName = nullptr;
-    QLabel* m_teilnehmer = nullptr;
-    QLabel* m_starts = nullptr;
-    QLabel* m_vereine = nullptr;
-    QLabel* m_dbVerzeichnis = nullptr;
-    QListWidget* m_aktiveAnwender = nullptr;
-    QChart* m_chart = nullptr;
-    QChartView* m_chartView = nullptr;
-    QBarSet* m_sets[4] = {};
-    QWidget* m_wartenPanel = nullptr;
+    TurnierBaumAnsicht* m_baum = nullptr;
+    TurnierKopfAnsicht* m_kopf = nullptr;
     QStackedWidget* m_rightStack = nullptr;
-    QWidget* m_turnierPage = nullptr;
     QLabel* m_keinTurnier = nullptr;
     QTabWidget* m_pages = nullptr;
     KonfigurationTab* m_konfig = nullptr;

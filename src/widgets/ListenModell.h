@@ -8,8 +8,8 @@ class QTableView;
 
 namespace ralivo {
 
-// The rows of one list of the central-data windows, read once per change through a
-// service; a row with registrations is drawn bold.
+// The rows of one list of a window, read once per change through a service; each row
+// carries its key, and a row marked `fett` (e.g. one with registrations) is drawn bold.
 class ListenModell : public QAbstractTableModel {
     Q_OBJECT
   public:

@@ -270,6 +270,47 @@ TEST_F(MainWindowTest, DatenCenterOpensModalOnTheClub) {
     EXPECT_EQ(w->datenCenterOffen(), nullptr);
 }
 
+// A start-up that fails with a database error: before the workstation is registered the
+// program ends, afterwards it stays open with what it can show.
+TEST_F(MainWindowTest, StartUpErrorEndsOnlyBeforeTheRegistration) {
+    const struct {
+        const char* sql;
+        const char* driverText;
+        bool ends;
+    } cases[] = {
+        {"DROP TABLE sb_tabellen", "sb_tabellen", true},
+        {"ALTER TABLE sy_systeme RENAME TO sy_weg", "sy_systeme", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ScriptPrompt meldungen;
+        const QString path = tmp.filePath(QStringLiteral("start%1.sqlite").arg(c.ends));
+        ASSERT_TRUE(QFile::copy(templatePath(), path));
+        {
+            Db db;
+            db.open(DbDescriptor::sqlite(path));
+            db.exec(c.sql);
+        }
+        settings->setDbpath(path);
+        fixedAddress();
+        TFormHaupt w(paths, *settings, meldungen, clock);
+        w.show();
+        QTRY_VERIFY(!meldungen.empty());
+        ASSERT_EQ(meldungen.log().size(), 1u) << meldungen.texts().join('|').toStdString();
+        EXPECT_EQ(meldungen.log()[0].kind, "error");
+        EXPECT_TRUE(meldungen.lastText().contains(c.driverText)) << meldungen.lastText().toStdString();
+        EXPECT_EQ(w.appclose(), c.ends);
+        if (c.ends) {
+            QTRY_VERIFY(!w.isVisible());
+        } else {
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.db().count("SELECT status FROM qz_user WHERE user_id = :u", {{":u", w.qzUserId()}}),
+                      1);
+            w.close();
+        }
+    }
+}
+
 // An error that escapes a window's handler is shown and the program goes on.
 TEST(ApplicationErrors, EscapedErrorIsShownAndTheProgramGoesOn) {
     QStringList shown;

@@ -1,5 +1,7 @@
 #include "centraldata/ui/TFormAnschrift.h"
 
+#include "widgets/Befehl.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -23,7 +25,7 @@ const char* const kBeschriftung[TFormAnschrift::Anzahl] = {
 } // namespace
 
 TFormAnschrift::TFormAnschrift(Db& db, Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_anschriften(db, prompt) {
+    : QDialog(parent), m_prompt(prompt), m_anschriften(db, prompt) {
     setWindowTitle(QStringLiteral("Anschrift Neu/Ändern"));
     auto* form = new QFormLayout;
     for (int i = 0; i < Anzahl; ++i) {
@@ -37,7 +39,7 @@ TFormAnschrift::TFormAnschrift(Db& db, Prompt& prompt, QWidget* parent)
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(knoepfe, &QDialogButtonBox::accepted, this, &TFormAnschrift::ok);
+    connect(knoepfe, &QDialogButtonBox::accepted, this, alsBefehl(m_prompt, [this] { ok(); }));
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

@@ -51,6 +51,7 @@ class TFormAnschrift : public QDialog {
     void zeigen(const AnschriftDaten& d);
     void ok();
 
+    Prompt& m_prompt;
     Anschriften m_anschriften;
     int m_tag = 1;
     int m_n_id = 0;

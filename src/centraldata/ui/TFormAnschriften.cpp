@@ -1,7 +1,8 @@
 #include "centraldata/ui/TFormAnschriften.h"
 
-#include "widgets/ListenModell.h"
 #include "centraldata/ui/TFormAnschrift.h"
+#include "widgets/Befehl.h"
+#include "widgets/ListenModell.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,15 +22,24 @@ TFormAnschriften::TFormAnschriften(Db& db, Prompt& prompt, QWidget* parent)
                                 this);
     m_liste = new QTableView;
     gitterEinrichten(m_liste, m_modell);
-    connect(m_liste, &QTableView::doubleClicked, this, &TFormAnschriften::aendern);
+    const std::function<void()> danach = [this] { lesen(aktuelleAnschrift()); };
+    connect(m_liste, &QTableView::doubleClicked, this,
+            alsBefehl(
+                m_prompt, [this] { aendern(); }, danach));
 
     m_neu = new QPushButton(QStringLiteral("&Neu"));
     m_aendern = new QPushButton(QStringLiteral("&Ändern"));
     m_loeschen = new QPushButton(QStringLiteral("&Löschen"));
     auto* schliessen = new QPushButton(QStringLiteral("&Schließen"));
-    connect(m_neu, &QPushButton::clicked, this, &TFormAnschriften::neu);
-    connect(m_aendern, &QPushButton::clicked, this, &TFormAnschriften::aendern);
-    connect(m_loeschen, &QPushButton::clicked, this, &TFormAnschriften::loeschen);
+    connect(m_neu, &QPushButton::clicked, this,
+            alsBefehl(
+                m_prompt, [this] { neu(); }, danach));
+    connect(m_aendern, &QPushButton::clicked, this,
+            alsBefehl(
+                m_prompt, [this] { aendern(); }, danach));
+    connect(m_loeschen, &QPushButton::clicked, this,
+            alsBefehl(
+                m_prompt, [this] { loeschen(); }, danach));
     connect(schliessen, &QPushButton::clicked, this, &QDialog::accept);
     m_anzahl = new QLabel;
 

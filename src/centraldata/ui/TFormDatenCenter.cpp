@@ -1,9 +1,10 @@
 #include "centraldata/ui/TFormDatenCenter.h"
 
-#include "widgets/ListenModell.h"
 #include "centraldata/ui/TFormGebiet.h"
 #include "centraldata/ui/TFormSpieler.h"
 #include "centraldata/ui/TFormVerein.h"
+#include "widgets/Befehl.h"
+#include "widgets/ListenModell.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -51,21 +52,26 @@ TFormDatenCenter::TFormDatenCenter(Db& db, Prompt& prompt, QWidget* parent)
     setWindowTitle(QStringLiteral("Ralivo - Daten-Center"));
     resize(1280, 800);
 
+    // Every command runs through this: an error is shown and the window read again.
+    auto befehlVon = [this](auto f) { return alsBefehl(m_prompt, std::move(f), [this] { neuLesen(); }); };
+
     m_baum = new QTreeWidget;
     m_baum->setHeaderHidden(true);
     m_baum->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_baum, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) { knotenGewaehlt(item); });
-    connect(m_baum, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (QTreeWidgetItem* item = m_baum->itemAt(pos))
-            m_baum->setCurrentItem(item);
-        menueVorbereiten();
-        m_menue->exec(m_baum->viewport()->mapToGlobal(pos));
-    });
+            befehlVon([this](QTreeWidgetItem* item) { knotenGewaehlt(item); }));
+    connect(m_baum, &QTreeWidget::customContextMenuRequested, this, befehlVon([this](const QPoint& pos) {
+                if (QTreeWidgetItem* item = m_baum->itemAt(pos))
+                    m_baum->setCurrentItem(item);
+                menueVorbereiten();
+                m_menue->exec(m_baum->viewport()->mapToGlobal(pos));
+            }));
     m_menue = new QMenu(this);
-    m_actNeu = m_menue->addAction(QStringLiteral("Neue Region einfügen"), this, &TFormDatenCenter::regionNeu);
-    m_actAendern = m_menue->addAction(QStringLiteral("Ändern"), this, &TFormDatenCenter::regionAendern);
-    m_actLoeschen = m_menue->addAction(QStringLiteral("Löschen"), this, &TFormDatenCenter::regionLoeschen);
+    m_actNeu =
+        m_menue->addAction(QStringLiteral("Neue Region einfügen"), this, befehlVon([this] { regionNeu(); }));
+    m_actAendern = m_menue->addAction(QStringLiteral("Ändern"), this, befehlVon([this] { regionAendern(); }));
+    m_actLoeschen =
+        m_menue->addAction(QStringLiteral("Löschen"), this, befehlVon([this] { regionLoeschen(); }));
 
     m_vereinModell = new ListenModell({QStringLiteral("VNR"), QStringLiteral("Verein"),
                                        QStringLiteral("Gebiet"), QStringLiteral("Ansprechpartner Verein"),
@@ -75,8 +81,8 @@ TFormDatenCenter::TFormDatenCenter(Db& db, Prompt& prompt, QWidget* parent)
     m_vereinListe = new QTableView;
     gitterEinrichten(m_vereinListe, m_vereinModell);
     connect(m_vereinListe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { vereinGewaehlt(); });
-    connect(m_vereinListe, &QTableView::doubleClicked, this, &TFormDatenCenter::vereinAendern);
+            befehlVon([this] { vereinGewaehlt(); }));
+    connect(m_vereinListe, &QTableView::doubleClicked, this, befehlVon([this] { vereinAendern(); }));
 
     m_spielerModell = new ListenModell(
         {QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Geburtsdatum"),
@@ -85,11 +91,11 @@ TFormDatenCenter::TFormDatenCenter(Db& db, Prompt& prompt, QWidget* parent)
         this);
     m_spielerListe = new QTableView;
     gitterEinrichten(m_spielerListe, m_spielerModell);
-    connect(m_spielerListe, &QTableView::doubleClicked, this, &TFormDatenCenter::spielerAendern);
+    connect(m_spielerListe, &QTableView::doubleClicked, this, befehlVon([this] { spielerAendern(); }));
 
-    auto knopf = [this](const QString& text, void (TFormDatenCenter::*befehl)()) {
+    auto knopf = [this, befehlVon](const QString& text, void (TFormDatenCenter::*methode)()) {
         auto* k = new QPushButton(text);
-        connect(k, &QPushButton::clicked, this, befehl);
+        connect(k, &QPushButton::clicked, this, befehlVon([this, methode] { (this->*methode)(); }));
         return k;
     };
     m_vNeu = knopf(QStringLiteral("&Neu"), &TFormDatenCenter::vereinNeu);
@@ -125,7 +131,7 @@ void TFormDatenCenter::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return; // only restored from the task bar
     m_gezeigt = true;
-    GebietInit();
+    befehl(m_prompt, [this] { GebietInit(); });
 }
 
 void TFormDatenCenter::showPositioned(int v_id) {
@@ -179,15 +185,37 @@ int TFormDatenCenter::knotenGebiet(const QTreeWidgetItem* item) const {
 }
 
 void TFormDatenCenter::GebietInit() {
+    baumLesen(0);
+    vereineLaden(0);
+}
+
+void TFormDatenCenter::baumLesen(int g_id) {
+    // Read before the old nodes go: a failed read leaves the tree as it was.
+    const GebietKnoten gebiete = m_gebiete.GebietInit();
+    QTreeWidgetItem* aktuell = nullptr;
     {
         const QSignalBlocker sperre(m_baum);
         m_baum->clear();
-        QTreeWidgetItem* wurzel = knotenAnlegen(nullptr, m_gebiete.GebietInit());
+        aktuell = knotenAnlegen(nullptr, gebiete);
         m_baum->expandAll();
-        m_baum->setCurrentItem(wurzel);
+        if (QTreeWidgetItem* k = knotenVon(g_id))
+            aktuell = k;
+        m_baum->setCurrentItem(aktuell);
     }
-    m_gids = m_gebiete.gidwert(1);
-    vereineLaden(0);
+    // The root stands for the subtree of region 1.
+    const int gewaehlt = knotenGebiet(aktuell);
+    m_gids = m_gebiete.gidwert(gewaehlt > 0 ? gewaehlt : 1);
+}
+
+void TFormDatenCenter::neuLesen() {
+    if (!m_gezeigt)
+        return;
+    const int v_id = m_v_id;
+    const int sl_id = aktuellerSpieler();
+    baumLesen(knotenGebiet(m_baum->currentItem()));
+    vereineLaden(v_id);
+    if (m_v_id == v_id)
+        spielerLaden(sl_id);
 }
 
 void TFormDatenCenter::knotenGewaehlt(QTreeWidgetItem* item) {

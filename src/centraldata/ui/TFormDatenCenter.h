@@ -80,6 +80,10 @@ class TFormDatenCenter : public QWidget {
     QTreeWidgetItem* knotenVon(int g_id) const;
     int knotenGebiet(const QTreeWidgetItem* item) const;
     void knotenGewaehlt(QTreeWidgetItem* item);
+    // The region tree read again, the node of g_id current (else the root); sets the id list.
+    void baumLesen(int g_id);
+    // After a failed command: tree and lists as the database has them, positions kept.
+    void neuLesen();
     // SQLcode of the window: the clubs of the current id list, current row on v_id.
     void vereineLaden(int v_id);
     void vereinGewaehlt();

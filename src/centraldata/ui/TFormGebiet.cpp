@@ -1,5 +1,7 @@
 #include "centraldata/ui/TFormGebiet.h"
 
+#include "widgets/Befehl.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -10,7 +12,8 @@
 
 namespace ralivo {
 
-TFormGebiet::TFormGebiet(Db& db, Prompt& prompt, QWidget* parent) : QDialog(parent), m_gebiete(db, prompt) {
+TFormGebiet::TFormGebiet(Db& db, Prompt& prompt, QWidget* parent)
+    : QDialog(parent), m_prompt(prompt), m_gebiete(db, prompt) {
     setWindowTitle(QStringLiteral("Gebiet Neu/Ändern"));
     auto* form = new QFormLayout;
     m_gebiet = new QLineEdit;
@@ -29,7 +32,7 @@ TFormGebiet::TFormGebiet(Db& db, Prompt& prompt, QWidget* parent) : QDialog(pare
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(knoepfe, &QDialogButtonBox::accepted, this, &TFormGebiet::ok);
+    connect(knoepfe, &QDialogButtonBox::accepted, this, alsBefehl(m_prompt, [this] { ok(); }));
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

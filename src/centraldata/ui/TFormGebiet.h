@@ -34,6 +34,7 @@ class TFormGebiet : public QDialog {
   private:
     void ok();
 
+    Prompt& m_prompt;
     Gebiete m_gebiete;
     int m_tag = 1;
     int m_g_id = 0;

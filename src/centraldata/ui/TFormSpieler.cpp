@@ -1,5 +1,7 @@
 #include "centraldata/ui/TFormSpieler.h"
 
+#include "widgets/Befehl.h"
+
 #include <QButtonGroup>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,7 +14,8 @@
 
 namespace ralivo {
 
-TFormSpieler::TFormSpieler(Db& db, Prompt& prompt, QWidget* parent) : QDialog(parent), m_spieler(db, prompt) {
+TFormSpieler::TFormSpieler(Db& db, Prompt& prompt, QWidget* parent)
+    : QDialog(parent), m_prompt(prompt), m_spieler(db, prompt) {
     setWindowTitle(QStringLiteral("Spieler Neu/Ändern"));
     auto* form = new QFormLayout;
     auto feld = [form](const char* beschriftung, int laenge) {
@@ -42,7 +45,7 @@ TFormSpieler::TFormSpieler(Db& db, Prompt& prompt, QWidget* parent) : QDialog(pa
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(knoepfe, &QDialogButtonBox::accepted, this, &TFormSpieler::ok);
+    connect(knoepfe, &QDialogButtonBox::accepted, this, alsBefehl(m_prompt, [this] { ok(); }));
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

@@ -43,6 +43,7 @@ class TFormSpieler : public QDialog {
     void zeigen(const SpielerDaten& d);
     void ok();
 
+    Prompt& m_prompt;
     Spieler m_spieler;
     int m_tag = 1;
     int m_sl_id = 0;

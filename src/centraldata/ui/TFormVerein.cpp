@@ -1,6 +1,7 @@
 #include "centraldata/ui/TFormVerein.h"
 
 #include "centraldata/ui/TFormAnschriften.h"
+#include "widgets/Befehl.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -41,13 +42,15 @@ TFormVerein::TFormVerein(Db& db, Prompt& prompt, QWidget* parent)
     form->addRow(QStringLiteral("Rechnungsanschrift:"), m_rechnung);
 
     m_anschriften = new QPushButton(QStringLiteral("A&nschriften"));
-    connect(m_anschriften, &QPushButton::clicked, this, &TFormVerein::anschriftenOeffnen);
+    connect(m_anschriften, &QPushButton::clicked, this,
+            alsBefehl(
+                m_prompt, [this] { anschriftenOeffnen(); }, [this] { lookupsLaden(); }));
 
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
     knoepfe->addButton(m_anschriften, QDialogButtonBox::ActionRole);
-    connect(knoepfe, &QDialogButtonBox::accepted, this, &TFormVerein::ok);
+    connect(knoepfe, &QDialogButtonBox::accepted, this, alsBefehl(m_prompt, [this] { ok(); }));
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "tournament/ui/KlasseDialog.h"
 
+#include "widgets/Befehl.h"
 #include "widgets/Knoepfe.h"
 
 #include <QCheckBox>
@@ -11,8 +12,8 @@
 namespace ralivo {
 
 KlasseDialog::KlasseDialog(const KlasseDaten& d, const std::vector<VorgabeturnierEintrag>& vorgabeturniere,
-                           Speichern speichern, QWidget* parent)
-    : QDialog(parent), m_speichern(std::move(speichern)) {
+                           Speichern speichern, Prompt& prompt, QWidget* parent)
+    : QDialog(parent), m_prompt(prompt), m_speichern(std::move(speichern)) {
     setWindowTitle(QStringLiteral("Klassen Neu/Ändern"));
     m_bez = new QLineEdit(d.kl_bez);
     m_bez->setObjectName(QStringLiteral("kl_bez"));
@@ -46,7 +47,7 @@ KlasseDaten KlasseDialog::daten() const {
 }
 
 void KlasseDialog::accept() {
-    if (m_speichern(daten()))
+    if (gespeichert(m_prompt, [this] { return m_speichern(daten()); }))
         QDialog::accept();
 }
 

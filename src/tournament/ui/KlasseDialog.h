@@ -11,20 +11,23 @@ class QLineEdit;
 
 namespace ralivo {
 
+class Prompt;
+
 // "Klassen Neu/Ändern".
 class KlasseDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     using Speichern = std::function<bool(const KlasseDaten&)>;
 
     KlasseDialog(const KlasseDaten& daten, const std::vector<VorgabeturnierEintrag>& vorgabeturniere,
-                 Speichern speichern, QWidget* parent = nullptr);
+                 Speichern speichern, Prompt& prompt, QWidget* parent = nullptr);
 
     KlasseDaten daten() const;
 
     void accept() override;
 
-private:
+  private:
+    Prompt& m_prompt;
     Speichern m_speichern;
     QLineEdit* m_bez = nullptr;
     QCheckBox* m_vorgabe = nullptr;

@@ -10,17 +10,18 @@
 #include "tournament/ui/KonkurrenzDialog.h"
 #include "tournament/ui/KriteriumDialog.h"
 #include "tournament/ui/TurnierhalleDialog.h"
+#include "widgets/Befehl.h"
+#include "widgets/ListenModell.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -30,7 +31,6 @@ namespace {
 constexpr int kKlasseRolle = Qt::UserRole;
 constexpr int kKonkurrenzRolle = Qt::UserRole + 1;
 constexpr int kZustandRolle = Qt::UserRole + 2;
-constexpr int kIdRolle = Qt::UserRole;
 
 // State images: 1 singles, 2 doubles/mixed, 3 class.
 QIcon zustandsBild(int zustand) {
@@ -51,16 +51,19 @@ QIcon zustandsBild(int zustand) {
     return QIcon(pm);
 }
 
-QTableWidget* liste(const QStringList& spalten, const QString& name) {
-    auto* t = new QTableWidget(0, spalten.size());
+QTableView* liste(ListenModell* modell, const QString& name) {
+    auto* t = new QTableView;
     t->setObjectName(name);
-    t->setHorizontalHeaderLabels(spalten);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->setSelectionMode(QAbstractItemView::SingleSelection);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
+    gitterEinrichten(t, modell);
     return t;
+}
+
+// Makes the row of key current, else the row it was in, clamped to the list.
+void zeileHalten(QTableView* liste, ListenModell* modell, int schluessel, int alteZeile) {
+    int zeile = modell->zeileVon(schluessel);
+    if (zeile < 0 && modell->rowCount() > 0)
+        zeile = qBound(0, alteZeile, modell->rowCount() - 1);
+    zeileWaehlen(liste, zeile);
 }
 
 QPushButton* knopf(const QString& text, const QString& name) {
@@ -79,6 +82,11 @@ QLabel* wertLabel(const QString& name) {
 
 KonfigurationTab::KonfigurationTab(Db& db, Prompt& prompt, const Clock& clock, Hooks hooks, QWidget* parent)
     : QWidget(parent), m_db(db), m_prompt(prompt), m_clock(clock), m_hooks(std::move(hooks)) {
+    // Every command runs through this: an error is shown and the tab read again.
+    auto befehlVon = [this](void (KonfigurationTab::*methode)()) {
+        return alsBefehl(
+            m_prompt, [this, methode] { (this->*methode)(); }, [this] { neuLesen(); });
+    };
     auto* layout = new QVBoxLayout(this);
 
     // Name and fees of the tournament.
@@ -131,24 +139,27 @@ KonfigurationTab::KonfigurationTab(Db& db, Prompt& prompt, const Clock& clock, H
         &KonfigurationTab::aendernKonkurrenz, &KonfigurationTab::loeschenKonkurrenz};
     for (int i = 0; i < 6; ++i) {
         m_aktionen[i] = m_klassenMenu->addAction(QString::fromUtf8(texte[i]));
-        connect(m_aktionen[i], &QAction::triggered, this, befehle[i]);
+        connect(m_aktionen[i], &QAction::triggered, this, befehlVon(befehle[i]));
         if (i == 2)
             m_klassenMenu->addSeparator();
     }
-    connect(m_baum, &QTreeWidget::currentItemChanged, this, [this] { klassenMenuZustand(); });
-    connect(m_baum, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (QTreeWidgetItem* it = m_baum->itemAt(pos))
-            m_baum->setCurrentItem(it);
-        klassenMenuZustand();
-        m_klassenMenu->popup(m_baum->viewport()->mapToGlobal(pos));
-    });
+    connect(m_baum, &QTreeWidget::currentItemChanged, this,
+            alsBefehl(m_prompt, [this] { klassenMenuZustand(); }));
+    connect(m_baum, &QTreeWidget::customContextMenuRequested, this,
+            alsBefehl(m_prompt, [this](const QPoint& pos) {
+                if (QTreeWidgetItem* it = m_baum->itemAt(pos))
+                    m_baum->setCurrentItem(it);
+                klassenMenuZustand();
+                m_klassenMenu->popup(m_baum->viewport()->mapToGlobal(pos));
+            }));
 
     auto* rechts = new QWidget;
     auto* rl = new QVBoxLayout(rechts);
     auto* krBox = new QGroupBox(QStringLiteral("Kriterium Gebiet"));
     auto* kbl = new QVBoxLayout(krBox);
-    m_kriterien =
-        liste({QStringLiteral("Bezeichnung"), QStringLiteral("Stufe Gebiet")}, QStringLiteral("kriterien"));
+    m_kriterienModell =
+        new ListenModell({QStringLiteral("Bezeichnung"), QStringLiteral("Stufe Gebiet")}, this);
+    m_kriterien = liste(m_kriterienModell, QStringLiteral("kriterien"));
     kbl->addWidget(m_kriterien);
     auto* kk = new QHBoxLayout;
     m_krNeu = knopf(QStringLiteral("&Neu"), QStringLiteral("kriteriumNeu"));
@@ -157,15 +168,16 @@ KonfigurationTab::KonfigurationTab(Db& db, Prompt& prompt, const Clock& clock, H
     for (QPushButton* b : {m_krNeu, m_krAendern, m_krLoeschen})
         kk->addWidget(b);
     kbl->addLayout(kk);
-    connect(m_krNeu, &QPushButton::clicked, this, &KonfigurationTab::neuesKriterium);
-    connect(m_krAendern, &QPushButton::clicked, this, &KonfigurationTab::aendernKriterium);
-    connect(m_krLoeschen, &QPushButton::clicked, this, &KonfigurationTab::loeschenKriterium);
+    connect(m_krNeu, &QPushButton::clicked, this, befehlVon(&KonfigurationTab::neuesKriterium));
+    connect(m_krAendern, &QPushButton::clicked, this, befehlVon(&KonfigurationTab::aendernKriterium));
+    connect(m_krLoeschen, &QPushButton::clicked, this, befehlVon(&KonfigurationTab::loeschenKriterium));
     rl->addWidget(krBox);
 
     auto* haBox = new QGroupBox(QStringLiteral("Turnier Sporthallen"));
     auto* hbl = new QVBoxLayout(haBox);
-    m_hallen = liste({QStringLiteral("Sporthalle"), QStringLiteral("weitere Bez."), QStringLiteral("Aufbau")},
-                     QStringLiteral("hallen"));
+    m_hallenModell = new ListenModell(
+        {QStringLiteral("Sporthalle"), QStringLiteral("weitere Bez."), QStringLiteral("Aufbau")}, this);
+    m_hallen = liste(m_hallenModell, QStringLiteral("hallen"));
     hbl->addWidget(m_hallen);
     auto* hk = new QHBoxLayout;
     m_haNeu = knopf(QStringLiteral("Neu &Halle"), QStringLiteral("halleNeu"));
@@ -174,8 +186,8 @@ KonfigurationTab::KonfigurationTab(Db& db, Prompt& prompt, const Clock& clock, H
     hk->addWidget(m_haLoeschen);
     hk->addStretch();
     hbl->addLayout(hk);
-    connect(m_haNeu, &QPushButton::clicked, this, &KonfigurationTab::neueHalle);
-    connect(m_haLoeschen, &QPushButton::clicked, this, &KonfigurationTab::loeschenHalle);
+    connect(m_haNeu, &QPushButton::clicked, this, befehlVon(&KonfigurationTab::neueHalle));
+    connect(m_haLoeschen, &QPushButton::clicked, this, befehlVon(&KonfigurationTab::loeschenHalle));
     rl->addWidget(haBox);
     splitter->addWidget(rechts);
     splitter->setStretchFactor(0, 3);
@@ -272,7 +284,7 @@ void KonfigurationTab::neueKlasse() {
             neu = id.value_or(0);
             return id.has_value();
         },
-        this);
+        m_prompt, this);
     if (dlg.exec() == QDialog::Accepted)
         nachAenderung({neu, 0}, false);
 }
@@ -285,7 +297,7 @@ void KonfigurationTab::aendernKlasse() {
         return;
     KlasseDialog dlg(
         *d, klassen.vorgabeturniere(), [&](const KlasseDaten& neu) { return klassen.aendern(k->kl_id, neu); },
-        this);
+        m_prompt, this);
     if (dlg.exec() == QDialog::Accepted)
         nachAenderung(*k, false);
 }
@@ -309,7 +321,7 @@ void KonfigurationTab::neueKonkurrenz() {
             neu = id.value_or(0);
             return id.has_value();
         },
-        this);
+        m_prompt, this);
     if (dlg.exec() == QDialog::Accepted)
         nachAenderung({k->kl_id, neu}, true);
 }
@@ -322,7 +334,7 @@ void KonfigurationTab::aendernKonkurrenz() {
         return;
     KonkurrenzDialog dlg(
         *d, konkurrenzen.typen(),
-        [&](const KonkurrenzDaten& neu) { return konkurrenzen.aendern(k->kn_id, neu); }, this);
+        [&](const KonkurrenzDaten& neu) { return konkurrenzen.aendern(k->kn_id, neu); }, m_prompt, this);
     if (dlg.exec() == QDialog::Accepted)
         nachAenderung(*k, false);
 }
@@ -333,85 +345,73 @@ void KonfigurationTab::loeschenKonkurrenz() {
         nachAenderung({k->kl_id, 0}, true);
 }
 
-int KonfigurationTab::gewaehlteZeile(QTableWidget* t) const {
-    if (t->rowCount() == 0)
-        return -1;
-    return qBound(0, t->currentRow(), t->rowCount() - 1);
+int KonfigurationTab::gewaehlterSchluessel(const QTableView* liste) {
+    const auto* modell = static_cast<const ListenModell*>(liste->model());
+    if (modell->rowCount() == 0)
+        return 0;
+    return modell->schluessel(qBound(0, aktuelleZeile(liste), modell->rowCount() - 1));
 }
 
-void KonfigurationTab::leseKriterien() {
-    const int alt = m_kriterien->currentRow();
-    m_kriterien->setRowCount(0);
-    if (m_t_id > 0) {
-        for (const KriteriumZeile& k : Kriterien(m_db, m_prompt).liste(m_t_id)) {
-            const int r = m_kriterien->rowCount();
-            m_kriterien->insertRow(r);
-            auto* bez = new QTableWidgetItem(k.kr_bez);
-            bez->setData(kIdRolle, k.kr_id);
-            m_kriterien->setItem(r, 0, bez);
-            m_kriterien->setItem(r, 1, new QTableWidgetItem(QString::number(k.stufe)));
-        }
-    }
-    if (m_kriterien->rowCount() > 0)
-        m_kriterien->setCurrentCell(qBound(0, alt, m_kriterien->rowCount() - 1), 0);
+void KonfigurationTab::leseKriterien(int kr_id) {
+    const int alt = aktuelleZeile(m_kriterien);
+    std::vector<ListenModell::Zeile> zeilen;
+    if (m_t_id > 0)
+        for (const KriteriumZeile& k : Kriterien(m_db, m_prompt).liste(m_t_id))
+            zeilen.push_back({k.kr_id, {k.kr_bez, QString::number(k.stufe)}, false});
+    m_kriterienModell->setzen(std::move(zeilen));
+    zeileHalten(m_kriterien, m_kriterienModell, kr_id, alt);
     m_krNeu->setEnabled(m_t_id > 0);
-    m_krAendern->setEnabled(m_kriterien->rowCount() > 0);
-    m_krLoeschen->setEnabled(m_kriterien->rowCount() > 0);
+    m_krAendern->setEnabled(m_kriterienModell->rowCount() > 0);
+    m_krLoeschen->setEnabled(m_kriterienModell->rowCount() > 0);
 }
 
-void KonfigurationTab::leseHallen() {
-    const int alt = m_hallen->currentRow();
-    m_hallen->setRowCount(0);
-    if (m_t_id > 0) {
-        for (const TurnierhalleZeile& h : Turnierhallen(m_db, m_prompt).liste(m_t_id)) {
-            const int r = m_hallen->rowCount();
-            m_hallen->insertRow(r);
-            auto* halle = new QTableWidgetItem(h.sporthalle);
-            halle->setData(kIdRolle, h.th_id);
-            m_hallen->setItem(r, 0, halle);
-            m_hallen->setItem(r, 1, new QTableWidgetItem(h.weitereBez));
-            m_hallen->setItem(r, 2, new QTableWidgetItem(h.aufbau));
-        }
-    }
-    if (m_hallen->rowCount() > 0)
-        m_hallen->setCurrentCell(qBound(0, alt, m_hallen->rowCount() - 1), 0);
+void KonfigurationTab::leseHallen(int th_id) {
+    const int alt = aktuelleZeile(m_hallen);
+    std::vector<ListenModell::Zeile> zeilen;
+    if (m_t_id > 0)
+        for (const TurnierhalleZeile& h : Turnierhallen(m_db, m_prompt).liste(m_t_id))
+            zeilen.push_back({h.th_id, {h.sporthalle, h.weitereBez, h.aufbau}, false});
+    m_hallenModell->setzen(std::move(zeilen));
+    zeileHalten(m_hallen, m_hallenModell, th_id, alt);
     m_haNeu->setEnabled(m_t_id > 0);
-    m_haLoeschen->setEnabled(m_hallen->rowCount() > 0);
+    m_haLoeschen->setEnabled(m_hallenModell->rowCount() > 0);
 }
 
 void KonfigurationTab::neuesKriterium() {
     Kriterien kriterien(m_db, m_prompt);
     if (m_t_id <= 0 || !kriterien.neuMoeglich())
         return;
+    int neu = 0;
     KriteriumDialog dlg(
         KriteriumDaten{}, kriterien.freieStufen(m_t_id),
-        [&](const KriteriumDaten& d) { return kriterien.neu(m_t_id, d).has_value(); }, this);
+        [&](const KriteriumDaten& d) {
+            neu = kriterien.neu(m_t_id, d).value_or(0);
+            return neu > 0;
+        },
+        m_prompt, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    leseKriterien();
+    leseKriterien(neu);
     if (m_hooks.tabsNeu)
         m_hooks.tabsNeu();
 }
 
 void KonfigurationTab::aendernKriterium() {
-    const int r = gewaehlteZeile(m_kriterien);
-    if (r < 0)
-        return;
-    const int kr_id = m_kriterien->item(r, 0)->data(kIdRolle).toInt();
+    const int kr_id = gewaehlterSchluessel(m_kriterien);
     Kriterien kriterien(m_db, m_prompt);
-    const auto k = kriterien.lesen(kr_id);
+    const auto k = kr_id > 0 ? kriterien.lesen(kr_id) : std::nullopt;
     if (!k)
         return;
     KriteriumDialog dlg(
         {k->kr_bez, k->stufe}, kriterien.stufenZurAuswahl(kr_id),
-        [&](const KriteriumDaten& d) { return kriterien.aendern(kr_id, d); }, this);
+        [&](const KriteriumDaten& d) { return kriterien.aendern(kr_id, d); }, m_prompt, this);
     if (dlg.exec() == QDialog::Accepted)
-        leseKriterien();
+        leseKriterien(kr_id);
 }
 
 void KonfigurationTab::loeschenKriterium() {
-    const int r = gewaehlteZeile(m_kriterien);
-    if (r < 0 || !Kriterien(m_db, m_prompt).loeschen(m_kriterien->item(r, 0)->data(kIdRolle).toInt()))
+    const int kr_id = gewaehlterSchluessel(m_kriterien);
+    if (kr_id <= 0 || !Kriterien(m_db, m_prompt).loeschen(kr_id))
         return;
     leseKriterien();
     if (m_hooks.tabsNeu)
@@ -422,20 +422,40 @@ void KonfigurationTab::neueHalle() {
     Turnierhallen hallen(m_db, m_prompt);
     if (m_t_id <= 0 || !hallen.neuMoeglich())
         return;
+    int neu = 0;
     TurnierhalleDialog dlg(
-        hallen.aufbauten(), [&](int hab_id) { return hallen.neu(m_t_id, hab_id).has_value(); }, this);
+        hallen.aufbauten(),
+        [&](int hab_id) {
+            neu = hallen.neu(m_t_id, hab_id).value_or(0);
+            return neu > 0;
+        },
+        m_prompt, this);
     if (dlg.exec() != QDialog::Accepted)
+        return;
+    leseHallen(neu);
+    if (m_hooks.tabsNeu)
+        m_hooks.tabsNeu();
+}
+
+void KonfigurationTab::loeschenHalle() {
+    const int th_id = gewaehlterSchluessel(m_hallen);
+    if (th_id <= 0 || !Turnierhallen(m_db, m_prompt).loeschen(th_id))
         return;
     leseHallen();
     if (m_hooks.tabsNeu)
         m_hooks.tabsNeu();
 }
 
-void KonfigurationTab::loeschenHalle() {
-    const int r = gewaehlteZeile(m_hallen);
-    if (r < 0 || !Turnierhallen(m_db, m_prompt).loeschen(m_hallen->item(r, 0)->data(kIdRolle).toInt()))
-        return;
-    leseHallen();
+void KonfigurationTab::neuLesen() {
+    const std::optional<TNodeKlasseInfo> auswahl = gewaehlt();
+    const int kr_id = gewaehlterSchluessel(m_kriterien);
+    const int th_id = gewaehlterSchluessel(m_hallen);
+    zeigeTurnier(m_t_id);
+    baueKlassenBaum(auswahl.value_or(TNodeKlasseInfo{}));
+    leseKriterien(kr_id);
+    leseHallen(th_id);
+    if (m_hooks.baumNeu)
+        m_hooks.baumNeu();
     if (m_hooks.tabsNeu)
         m_hooks.tabsNeu();
 }

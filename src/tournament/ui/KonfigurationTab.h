@@ -11,7 +11,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -19,13 +19,14 @@ namespace ralivo {
 
 class Clock;
 class Db;
+class ListenModell;
 class Prompt;
 
 // The "Konfiguration" tab of the main window: the tournament's name and fees, organiser
 // and invoice address, the class/competition tree, the criteria and the halls.
 class KonfigurationTab : public QWidget {
     Q_OBJECT
-public:
+  public:
     // What the main window does after a change: rebuild its tree, decide the tabs.
     struct Hooks {
         std::function<void()> baumNeu;
@@ -48,8 +49,8 @@ public:
 
     int turnier() const { return m_t_id; }
     QTreeWidget* klassenBaum() const { return m_baum; }
-    QTableWidget* kriterienListe() const { return m_kriterien; }
-    QTableWidget* hallenListe() const { return m_hallen; }
+    QTableView* kriterienListe() const { return m_kriterien; }
+    QTableView* hallenListe() const { return m_hallen; }
     QMenu* klassenMenu() const { return m_klassenMenu; }
     QAction* klassenAktion(KlassenAktion a) const { return m_aktionen[a]; }
     QString wert(const QString& caption) const; // "Turnierbezeichnung:", "Max. Startgeld", …
@@ -66,15 +67,19 @@ public:
     void neueHalle();
     void loeschenHalle();
 
-private:
+  private:
     void baueKlassenBaum(const TNodeKlasseInfo& auswahl);
     QTreeWidgetItem* knoten(QTreeWidgetItem* parent, const KlassenKnoten& k);
     std::optional<TNodeKlasseInfo> gewaehlt() const;
     void klassenMenuZustand();
-    void leseKriterien();
-    void leseHallen();
-    int gewaehlteZeile(QTableWidget* t) const;
+    // The lists read again; the current row on the key, else where it was.
+    void leseKriterien(int kr_id = 0);
+    void leseHallen(int th_id = 0);
+    // Key of the current row; the first row when none is current, 0 for an empty list.
+    static int gewaehlterSchluessel(const QTableView* liste);
     void nachAenderung(const TNodeKlasseInfo& auswahl, bool tabs);
+    // After a failed command: everything shown as the database has it.
+    void neuLesen();
 
     Db& m_db;
     Prompt& m_prompt;
@@ -91,11 +96,13 @@ private:
     QTreeWidget* m_baum = nullptr;
     QMenu* m_klassenMenu = nullptr;
     QAction* m_aktionen[6] = {};
-    QTableWidget* m_kriterien = nullptr;
+    ListenModell* m_kriterienModell = nullptr;
+    QTableView* m_kriterien = nullptr;
     QPushButton* m_krNeu = nullptr;
     QPushButton* m_krAendern = nullptr;
     QPushButton* m_krLoeschen = nullptr;
-    QTableWidget* m_hallen = nullptr;
+    ListenModell* m_hallenModell = nullptr;
+    QTableView* m_hallen = nullptr;
     QPushButton* m_haNeu = nullptr;
     QPushButton* m_haLoeschen = nullptr;
 };

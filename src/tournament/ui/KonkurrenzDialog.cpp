@@ -1,5 +1,6 @@
 #include "tournament/ui/KonkurrenzDialog.h"
 
+#include "widgets/Befehl.h"
 #include "widgets/Knoepfe.h"
 
 #include <QButtonGroup>
@@ -44,8 +45,8 @@ QLineEdit* ttrFeld(const QString& name, int wert, QWidget* parent) {
 } // namespace
 
 KonkurrenzDialog::KonkurrenzDialog(const KonkurrenzDaten& d, const std::vector<KonkurrenzTyp>& typen,
-                                   Speichern speichern, QWidget* parent)
-    : QDialog(parent), m_speichern(std::move(speichern)) {
+                                   Speichern speichern, Prompt& prompt, QWidget* parent)
+    : QDialog(parent), m_prompt(prompt), m_speichern(std::move(speichern)) {
     setWindowTitle(QStringLiteral("Turnierkonkurrenz Neu/Ändern"));
     m_bez = feld(QStringLiteral("kn_bez"), d.kn_bez, 80);
     m_abkz = feld(QStringLiteral("kn_abkz"), d.kn_abkz, 10);
@@ -152,7 +153,7 @@ KonkurrenzDaten KonkurrenzDialog::daten() const {
 }
 
 void KonkurrenzDialog::accept() {
-    if (m_speichern(daten()))
+    if (gespeichert(m_prompt, [this] { return m_speichern(daten()); }))
         QDialog::accept();
 }
 

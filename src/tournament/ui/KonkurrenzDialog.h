@@ -14,20 +14,23 @@ class QTimeEdit;
 
 namespace ralivo {
 
+class Prompt;
+
 // "Turnierkonkurrenz Neu/Ändern".
 class KonkurrenzDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     using Speichern = std::function<bool(const KonkurrenzDaten&)>;
 
     KonkurrenzDialog(const KonkurrenzDaten& daten, const std::vector<KonkurrenzTyp>& typen,
-                     Speichern speichern, QWidget* parent = nullptr);
+                     Speichern speichern, Prompt& prompt, QWidget* parent = nullptr);
 
     KonkurrenzDaten daten() const;
 
     void accept() override;
 
-private:
+  private:
+    Prompt& m_prompt;
     Speichern m_speichern;
     QLineEdit* m_bez = nullptr;
     QLineEdit* m_abkz = nullptr;

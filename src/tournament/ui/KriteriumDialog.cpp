@@ -1,5 +1,6 @@
 #include "tournament/ui/KriteriumDialog.h"
 
+#include "widgets/Befehl.h"
 #include "widgets/Knoepfe.h"
 
 #include <QComboBox>
@@ -10,8 +11,8 @@
 namespace ralivo {
 
 KriteriumDialog::KriteriumDialog(const KriteriumDaten& d, const std::vector<int>& stufen, Speichern speichern,
-                                 QWidget* parent)
-    : QDialog(parent), m_speichern(std::move(speichern)) {
+                                 Prompt& prompt, QWidget* parent)
+    : QDialog(parent), m_prompt(prompt), m_speichern(std::move(speichern)) {
     setWindowTitle(QStringLiteral("Neu/Ändern Kriterium Gebiet"));
     m_bez = new QLineEdit(d.kr_bez);
     m_bez->setObjectName(QStringLiteral("kr_bez"));
@@ -33,7 +34,7 @@ KriteriumDaten KriteriumDialog::daten() const {
 }
 
 void KriteriumDialog::accept() {
-    if (m_speichern(daten()))
+    if (gespeichert(m_prompt, [this] { return m_speichern(daten()); }))
         QDialog::accept();
 }
 

@@ -10,21 +10,24 @@ class QLineEdit;
 
 namespace ralivo {
 
+class Prompt;
+
 // "Neu/Ändern Kriterium Gebiet".
 class KriteriumDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     using Speichern = std::function<bool(const KriteriumDaten&)>;
 
     // stufen: the levels offered, in the order given; daten.stufe is preselected when offered.
     KriteriumDialog(const KriteriumDaten& daten, const std::vector<int>& stufen, Speichern speichern,
-                    QWidget* parent = nullptr);
+                    Prompt& prompt, QWidget* parent = nullptr);
 
     KriteriumDaten daten() const;
 
     void accept() override;
 
-private:
+  private:
+    Prompt& m_prompt;
     Speichern m_speichern;
     QLineEdit* m_bez = nullptr;
     QComboBox* m_stufe = nullptr;

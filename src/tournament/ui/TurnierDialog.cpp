@@ -1,5 +1,6 @@
 #include "tournament/ui/TurnierDialog.h"
 
+#include "widgets/Befehl.h"
 #include "widgets/Knoepfe.h"
 
 #include <QComboBox>
@@ -20,8 +21,8 @@ QLineEdit* feld(const QString& name, const QString& text, int laenge) {
 } // namespace
 
 TurnierDialog::TurnierDialog(const TurnierDaten& d, Vereine vereine, Speichern speichern,
-                             std::function<void(int)> datencenter, QWidget* parent)
-    : QDialog(parent), m_vereine(std::move(vereine)), m_speichern(std::move(speichern)),
+                             std::function<void(int)> datencenter, Prompt& prompt, QWidget* parent)
+    : QDialog(parent), m_prompt(prompt), m_vereine(std::move(vereine)), m_speichern(std::move(speichern)),
       m_datencenter(std::move(datencenter)) {
     setWindowTitle(QStringLiteral("Turnier Neu/Ändern"));
     auto* form = new QFormLayout;
@@ -37,11 +38,14 @@ TurnierDialog::TurnierDialog(const TurnierDaten& d, Vereine vereine, Speichern s
     auto* datencenterKnopf = new QPushButton(QStringLiteral("&Datencenter"));
     datencenterKnopf->setObjectName(QStringLiteral("datencenter"));
     datencenterKnopf->setEnabled(static_cast<bool>(m_datencenter));
-    connect(datencenterKnopf, &QPushButton::clicked, this, [this] {
-        const int v_id = m_verein->currentData().toInt();
-        m_datencenter(v_id);
-        fuelleVereine(m_verein->currentData().toInt());
-    });
+    connect(datencenterKnopf, &QPushButton::clicked, this,
+            alsBefehl(
+                m_prompt,
+                [this] {
+                    m_datencenter(m_verein->currentData().toInt());
+                    fuelleVereine(m_verein->currentData().toInt());
+                },
+                [this] { fuelleVereine(m_verein->currentData().toInt()); }));
     auto* veranstalter = new QHBoxLayout;
     veranstalter->addWidget(m_verein, 1);
     veranstalter->addWidget(datencenterKnopf);
@@ -72,7 +76,7 @@ TurnierDaten TurnierDialog::daten() const {
 }
 
 void TurnierDialog::accept() {
-    if (m_speichern(daten()))
+    if (gespeichert(m_prompt, [this] { return m_speichern(daten()); }))
         QDialog::accept();
 }
 

@@ -11,23 +11,26 @@ class QPushButton;
 
 namespace ralivo {
 
+class Prompt;
+
 // "Turnier Neu/Ändern".
 class TurnierDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     using Speichern = std::function<bool(const TurnierDaten&)>;
     using Vereine = std::function<std::vector<VereinEintrag>()>;
 
     // datencenter (may be empty: the button is then disabled) opens the central data on
     // the selected club; the club list is read again afterwards.
     TurnierDialog(const TurnierDaten& daten, Vereine vereine, Speichern speichern,
-                  std::function<void(int v_id)> datencenter, QWidget* parent = nullptr);
+                  std::function<void(int v_id)> datencenter, Prompt& prompt, QWidget* parent = nullptr);
 
     TurnierDaten daten() const;
 
     void accept() override;
 
-private:
+  private:
+    Prompt& m_prompt;
     void fuelleVereine(int v_id);
 
     Vereine m_vereine;

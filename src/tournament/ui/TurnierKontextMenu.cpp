@@ -3,6 +3,7 @@
 #include "tournament/TurnierLoeschung.h"
 #include "tournament/Turniere.h"
 #include "tournament/ui/TurnierDialog.h"
+#include "widgets/Befehl.h"
 
 #include <QMenu>
 #include <QWidget>
@@ -23,10 +24,15 @@ TurnierKontextMenu::TurnierKontextMenu(Db& db, Prompt& prompt, Hooks hooks, QWid
         if (i == 3 || i == 4)
             m_menu->insertSeparator(m_aktionen[i]);
     }
-    connect(m_aktionen[Neu], &QAction::triggered, this, &TurnierKontextMenu::neuTurnier);
-    connect(m_aktionen[Aendern], &QAction::triggered, this, &TurnierKontextMenu::aendernTurnier);
-    connect(m_aktionen[Loeschen], &QAction::triggered, this, &TurnierKontextMenu::loeschenTurnier);
-    connect(m_aktionen[KomplettLoeschen], &QAction::triggered, this, &TurnierKontextMenu::komplettLoeschen);
+    auto verbinden = [this](Aktion a, void (TurnierKontextMenu::*methode)()) {
+        connect(m_aktionen[a], &QAction::triggered, this,
+                alsBefehl(
+                    m_prompt, [this, methode] { (this->*methode)(); }, m_hooks.neuLesen));
+    };
+    verbinden(Neu, &TurnierKontextMenu::neuTurnier);
+    verbinden(Aendern, &TurnierKontextMenu::aendernTurnier);
+    verbinden(Loeschen, &TurnierKontextMenu::loeschenTurnier);
+    verbinden(KomplettLoeschen, &TurnierKontextMenu::komplettLoeschen);
     zustandFuer(0);
 }
 
@@ -54,7 +60,7 @@ void TurnierKontextMenu::neuTurnier() {
             neu = id.value_or(0);
             return id.has_value();
         },
-        m_datencenter, m_parent);
+        m_datencenter, m_prompt, m_parent);
     if (dlg.exec() == QDialog::Accepted && m_hooks.turnierNeu)
         m_hooks.turnierNeu(neu);
 }
@@ -67,7 +73,8 @@ void TurnierKontextMenu::aendernTurnier() {
         return;
     TurnierDialog dlg(
         *d, [&turniere] { return turniere.vereine(); },
-        [&](const TurnierDaten& neu) { return turniere.aendern(t_id, neu); }, m_datencenter, m_parent);
+        [&](const TurnierDaten& neu) { return turniere.aendern(t_id, neu); }, m_datencenter, m_prompt,
+        m_parent);
     if (dlg.exec() == QDialog::Accepted && m_hooks.turnierGeaendert)
         m_hooks.turnierGeaendert(t_id);
 }

@@ -17,7 +17,7 @@ class Prompt;
 // deletion of a tournament.
 class TurnierKontextMenu : public QObject {
     Q_OBJECT
-public:
+  public:
     enum Aktion { Neu, NeuClickTT, Aendern, Loeschen, KomplettLoeschen, Exportieren };
 
     // What the main window does after a command.
@@ -26,6 +26,7 @@ public:
         std::function<void(int t_id)> turnierGeaendert; // rebuild the tree, show again
         std::function<void(int t_id)>
             turnierGeloescht;                       // gone: rebuild, current tournament if it was that one
+        std::function<void()> neuLesen;             // after a failed command
         std::function<void(const QString&)> status; // status panel 0
         std::function<int()> userId;                // this workstation
     };
@@ -46,7 +47,7 @@ public:
     void loeschenTurnier();
     void komplettLoeschen();
 
-private:
+  private:
     Db& m_db;
     Prompt& m_prompt;
     Hooks m_hooks;

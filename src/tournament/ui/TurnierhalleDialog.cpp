@@ -1,5 +1,6 @@
 #include "tournament/ui/TurnierhalleDialog.h"
 
+#include "widgets/Befehl.h"
 #include "widgets/Knoepfe.h"
 
 #include <QComboBox>
@@ -9,8 +10,8 @@
 namespace ralivo {
 
 TurnierhalleDialog::TurnierhalleDialog(const std::vector<HallenaufbauEintrag>& aufbauten, Speichern speichern,
-                                       QWidget* parent)
-    : QDialog(parent), m_speichern(std::move(speichern)) {
+                                       Prompt& prompt, QWidget* parent)
+    : QDialog(parent), m_prompt(prompt), m_speichern(std::move(speichern)) {
     setWindowTitle(QStringLiteral("Turnier - Sporthallen Neu/Ändern"));
     m_aufbau = new QComboBox;
     m_aufbau->setObjectName(QStringLiteral("hab_id"));
@@ -30,7 +31,7 @@ int TurnierhalleDialog::hab_id() const {
 }
 
 void TurnierhalleDialog::accept() {
-    if (m_speichern(hab_id()))
+    if (gespeichert(m_prompt, [this] { return m_speichern(hab_id()); }))
         QDialog::accept();
 }
 

@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -88,12 +88,13 @@ Schritt titel(const QString& erwartet) {
 const Schritt ok = klick("ok");
 const Schritt abbrechen = klick("abbrechen");
 
-QStringList zeilen(const QTableWidget* t) {
+QStringList zeilen(const QTableView* t) {
+    const QAbstractItemModel* m = t->model();
     QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r) {
+    for (int r = 0; r < m->rowCount(); ++r) {
         QStringList z;
-        for (int c = 0; c < t->columnCount(); ++c)
-            z << t->item(r, c)->text();
+        for (int c = 0; c < m->columnCount(); ++c)
+            z << m->index(r, c).data().toString();
         out << z.join('|');
     }
     return out;
@@ -457,4 +458,107 @@ TEST_F(KonfigurationTest, DatencenterButtonOpensTheCentralDataOnTheClub) {
     aktion(TurnierKontextMenu::Neu)->trigger();
     EXPECT_EQ(geoeffnet, QList<int>{4});
     EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM turniere"), 0);
+}
+
+namespace {
+
+// The error messages shown: the driver's text, never the statement.
+QStringList fehler(const ScriptPrompt& prompt) {
+    QStringList out;
+    for (const ScriptPrompt::Entry& e : prompt.log())
+        if (e.kind == "error") {
+            for (const char* sql : {"SELECT", "INSERT", "UPDATE", "DELETE"})
+                EXPECT_FALSE(e.text.contains(sql, Qt::CaseInsensitive)) << e.text.toStdString();
+            out << e.text;
+        }
+    return out;
+}
+
+} // namespace
+
+TEST_F(KonfigurationTest, RefusedWriteIsShownInTheOpenDialogAndWritesNothing) {
+    vorbereiten(
+        [](Db& db) { db.exec("INSERT INTO turniere (t_id, tur_bez) VALUES (1, 'Stadtmeisterschaft')"); });
+    oeffnen();
+    klickAuf("Stadtmeisterschaft");
+    KonfigurationTab* tab = w->konfiguration();
+
+    // The database turns read-only while the dialog is open.
+    imDialog({text("kr_bez", "Bezirk"), wahl("stufe", "2"),
+              [this](QDialog*) { w->db().exec("PRAGMA query_only = ON"); }, ok,
+              [](QDialog* d) { EXPECT_TRUE(d->isVisible()) << "the input stays for another try"; },
+              abbrechen});
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumNeu"), Qt::LeftButton);
+    const QStringList texte = fehler(prompt);
+    ASSERT_EQ(texte.size(), 1) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(texte[0].contains("readonly")) << texte[0].toStdString();
+    EXPECT_TRUE(zeilen(tab->kriterienListe()).isEmpty());
+
+    // Writable again: the same command goes through.
+    w->db().exec("PRAGMA query_only = OFF");
+    imDialog({text("kr_bez", "Bezirk"), wahl("stufe", "2"), ok});
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumNeu"), Qt::LeftButton);
+    EXPECT_EQ(zeilen(tab->kriterienListe()), QStringList{"Bezirk|2"});
+    EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM kriterium"), 1);
+    EXPECT_EQ(fehler(prompt).size(), 1);
+}
+
+TEST_F(KonfigurationTest, FailingTreeReadKeepsTheTreeAndTheWindowGoesOn) {
+    vorbereiten([](Db& db) { fillTurnierFixture(db, "13.12.2026"); });
+    oeffnen();
+    const QStringList vorher = baumTexte(w->tree());
+    ASSERT_TRUE(vorher.join('|').contains("RG Vorrunde"));
+    menuAuf("Stadtmeisterschaft");
+    const std::vector<Schritt> umbenennen = {text("tur_bez", "Kreismeisterschaft"), text("stgmax", "10,00"),
+                                             text("wkz", "EUR"), text("ng", "0,00"), ok};
+
+    // The rename is stored; reading the tree afterwards fails.
+    w->db().exec("ALTER TABLE al_conf RENAME TO al_conf_weg");
+    imDialog(umbenennen);
+    aktion(TurnierKontextMenu::Aendern)->trigger();
+    const QStringList texte = fehler(prompt);
+    ASSERT_EQ(texte.size(), 1) << prompt.texts().join('|').toStdString();
+    EXPECT_TRUE(texte[0].contains("no such table: al_conf")) << texte[0].toStdString();
+    EXPECT_EQ(baumTexte(w->tree()), vorher);
+
+    // With the table back the next command shows the tree as stored.
+    w->db().exec("ALTER TABLE al_conf_weg RENAME TO al_conf");
+    klickAuf("Stadtmeisterschaft");
+    EXPECT_EQ(w->aktturnier(), 1);
+    EXPECT_EQ(w->headerValue("Teilnehmer:"), "4");
+    imDialog(umbenennen);
+    aktion(TurnierKontextMenu::Aendern)->trigger();
+    EXPECT_TRUE(knoten("Kreismeisterschaft"));
+    EXPECT_FALSE(knoten("Stadtmeisterschaft"));
+    EXPECT_EQ(fehler(prompt).size(), 1);
+}
+
+TEST_F(KonfigurationTest, CommandsOfTheCriteriaListWorkOnTheCurrentRow) {
+    vorbereiten([](Db& db) {
+        db.exec("INSERT INTO turniere (t_id, tur_bez) VALUES (1, 'Stadtmeisterschaft')");
+        db.exec("INSERT INTO kriterium (kr_id, t_id, kr_bez, stufe) VALUES (1, 1, 'Bezirk', 1)");
+    });
+    oeffnen();
+    klickAuf("Stadtmeisterschaft");
+    KonfigurationTab* tab = w->konfiguration();
+    QTableView* liste = tab->kriterienListe();
+    EXPECT_EQ(liste->currentIndex().row(), 0);
+
+    // The new criterion becomes the current row, so "Ändern" takes it.
+    imDialog({text("kr_bez", "Kreis"), wahl("stufe", "3"), ok});
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumNeu"), Qt::LeftButton);
+    ASSERT_EQ(zeilen(liste), QStringList({"Bezirk|1", "Kreis|3"}));
+    EXPECT_EQ(liste->currentIndex().row(), 1);
+    imDialog({[](QDialog* d) { EXPECT_EQ(d->findChild<QLineEdit*>("kr_bez")->text(), "Kreis"); },
+              text("kr_bez", "Kreis Nord"), ok});
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumAendern"), Qt::LeftButton);
+    EXPECT_EQ(zeilen(liste), QStringList({"Bezirk|1", "Kreis Nord|3"}));
+
+    // A click on the first row: the delete asks for that one.
+    liste->setCurrentIndex(liste->model()->index(0, 1));
+    prompt.answer(Prompt::Answer::Ok);
+    QTest::mouseClick(tab->findChild<QPushButton*>("kriteriumLoeschen"), Qt::LeftButton);
+    EXPECT_EQ(prompt.lastText(), "Soll Kriterium Bezirk wirklich gelöscht werden ?");
+    EXPECT_EQ(zeilen(liste), QStringList{"Kreis Nord|3"});
+    EXPECT_EQ(liste->currentIndex().row(), 0);
 }
