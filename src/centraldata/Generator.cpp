@@ -4,6 +4,7 @@
 #include "db/Db.h"
 #include "db/Dialect.h"
 #include "db/TDM.h"
+#include "db/WriteScope.h"
 #include "centraldata/GeneratorNamen.h"
 #include "core/Random.h"
 #include "db/BulkInserter.h"
@@ -77,8 +78,8 @@ std::optional<GeneratorErgebnis> Generator::erzeugen(const GeneratorAuftrag& a) 
 
     Random z(a.seed);
     GeneratorErgebnis erg;
-    Transaction tx(m_db);
-    TDM tdm(m_db, m_prompt);
+    WriteScope tx(m_db, m_prompt);
+    TDM tdm(tx);
 
     // First keys; the ceiling is lowered by the number of rows, so that the last row
     // still fits. Regions have no ceiling of their own.

@@ -2,6 +2,7 @@
 
 #include "db/Db.h"
 #include "db/TDM.h"
+#include "db/WriteScope.h"
 
 #include <QFileInfo>
 #include <QHostAddress>
@@ -41,7 +42,7 @@ void jobsInaktiverSchliessen(Db& db, int t_id) {
 std::optional<Registrierung> UserDB(Db& db, Prompt& prompt, const QString& ip) {
     Registrierung r;
     r.ip = ip;
-    Transaction tx(db);
+    WriteScope tx(db, prompt);
     QList<QPair<int, int>> rows; // user_id, aktturnier
     {
         Query q = db.prepare(QStringLiteral("SELECT user_id, aktturnier FROM qz_user WHERE ip = :ip"));
@@ -54,8 +55,7 @@ std::optional<Registrierung> UserDB(Db& db, Prompt& prompt, const QString& ip) {
         r.aktturnier = rows.first().second;
         db.exec(QStringLiteral("UPDATE qz_user SET status = 1 WHERE user_id = :u"), {{QStringLiteral(":u"), r.user_id}});
     } else {
-        TDM tdm(db, prompt);
-        const auto id = tdm.max_ID_table(QStringLiteral("qz_user"), QStringLiteral("user_id"), 999);
+        const auto id = TDM(tx).max_ID_table(QStringLiteral("qz_user"), QStringLiteral("user_id"), 999);
         if (!id)
             return std::nullopt;
         r.user_id = *id;

@@ -33,7 +33,8 @@ public:
     QString name(int kl_id);
 
     bool neuMoeglich();
-    // Requires "Bezeichnung", and "Vorgabeturnier" when the box is checked.
+    // Requires "Bezeichnung", and "Vorgabeturnier" when the box is checked. The name is
+    // stored trimmed and cut to 80 characters.
     std::optional<int> neu(int t_id, const KlasseDaten& d);
     bool aendern(int kl_id, const KlasseDaten& d);
     // Only a class without competitions, after "Soll Turnierklasse … wirklich gelöscht werden ?".
@@ -43,7 +44,7 @@ public:
     std::vector<VorgabeturnierEintrag> vorgabeturniere();
 
 private:
-    bool pruefen(const KlasseDaten& d);
+    bool pruefen(const KlasseDaten& d, Prompt& prompt);
 
     Db& m_db;
     Prompt& m_prompt;

@@ -46,7 +46,7 @@ public:
     bool loeschen(int kr_id);
 
 private:
-    bool pruefen(int t_id, int kr_id, const KriteriumDaten& d);
+    bool pruefen(int t_id, int kr_id, const KriteriumDaten& d, Prompt& prompt);
     bool stufeFrei(int t_id, int stufe, int kr_id);
 
     Db& m_db;

@@ -39,6 +39,7 @@ protected:
 
     std::unique_ptr<TFormHaupt> open() {
         auto w = std::make_unique<TFormHaupt>(paths, *settings, prompt, clock);
+        prompt.watch(w->db());
         w->show();
         w->startconnect();
         return w;

@@ -16,6 +16,7 @@ protected:
     void SetUp() override {
         paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
+        prompt.watch(db);
     }
     QStringList allFiles() const { return filesBelow(tmp.path()); }
     Startup startup() { return Startup(paths, *settings, prompt); }

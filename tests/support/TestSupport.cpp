@@ -88,6 +88,12 @@ void BackendTest::SetUp() {
     if (GetParam() == TestDatabase::Backend::Postgres && pgUrl().isEmpty())
         GTEST_SKIP() << "RALIVO_TEST_PG not set";
     m_database = std::make_unique<TestDatabase>(GetParam());
+    prompt.watch(m_database->db());
+}
+
+void BackendTest::TearDown() {
+    prompt.unwatch();
+    m_database.reset();
 }
 
 std::string backendName(const ::testing::TestParamInfo<TestDatabase::Backend>& info) {

@@ -52,11 +52,12 @@ private:
 class BackendTest : public ::testing::TestWithParam<TestDatabase::Backend> {
 protected:
     void SetUp() override;
-    void TearDown() override { m_database.reset(); }
+    void TearDown() override;
     Db& db() { return m_database->db(); }
     TestDatabase& database() { return *m_database; }
     bool isPg() const { return GetParam() == TestDatabase::Backend::Postgres; }
 
+    // Watches db(): a message while a transaction is open fails the test.
     ScriptPrompt prompt;
 
 private:

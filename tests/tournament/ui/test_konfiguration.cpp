@@ -132,6 +132,7 @@ protected:
 
     void oeffnen() {
         w = std::make_unique<TFormHaupt>(paths, *settings, prompt, clock);
+        prompt.watch(w->db());
         w->show();
         w->startconnect();
         ASSERT_FALSE(w->appclose());
