@@ -21,8 +21,8 @@ const QString kSpalten = QStringLiteral(
 // The values as they are stored, and so as the duplicate check compares them.
 AnschriftDaten gespeichert(const AnschriftDaten& d) {
     auto t = [](const QString& text, int breite = 0) { return Utils::feldText(text, breite); };
-    return {t(d.name),  t(d.vorname), t(d.strasse), t(d.plz),   t(d.ort),       t(d.telpr), t(d.teldi),
-            t(d.fax),   t(d.faxdi),   t(d.email),   t(d.handy), t(d.blz, 15), t(d.konto, 40), t(d.bank)};
+    return {t(d.name), t(d.vorname), t(d.strasse), t(d.plz),   t(d.ort),     t(d.telpr),     t(d.teldi),
+            t(d.fax),  t(d.faxdi),   t(d.email),   t(d.handy), t(d.blz, 15), t(d.konto, 40), t(d.bank)};
 }
 
 AnschriftDaten ausZeile(const Query& q, int erste) {
@@ -102,7 +102,8 @@ std::optional<int> Anschriften::neu(const AnschriftDaten& eingabe) {
     WriteScope tx(m_db, m_prompt);
     if (dublette(d, {}, tx.prompt()))
         return std::nullopt;
-    const std::optional<int> n_id = TDM(tx).max_ID_table(QStringLiteral("name"), QStringLiteral("n_id"), kDecke);
+    const std::optional<int> n_id =
+        TDM(tx).max_ID_table(QStringLiteral("name"), QStringLiteral("n_id"), kDecke);
     if (!n_id)
         return std::nullopt;
     m_db.exec(QStringLiteral("INSERT INTO name (n_id) VALUES (:id)"), {{QStringLiteral(":id"), *n_id}});
@@ -140,7 +141,8 @@ std::optional<int> Anschriften::AnschriftTurnier(WriteScope& tx, int n_id) {
         {{QStringLiteral(":n1"), n_id}, {QStringLiteral(":n2"), n_id}});
     if (paare < 2)
         return 0;
-    const std::optional<int> neu = TDM(tx).max_ID_table(QStringLiteral("name"), QStringLiteral("n_id"), kDecke);
+    const std::optional<int> neu =
+        TDM(tx).max_ID_table(QStringLiteral("name"), QStringLiteral("n_id"), kDecke);
     if (!neu)
         return std::nullopt;
     m_db.exec(QStringLiteral("INSERT INTO name (n_id, ") + kSpalten + QStringLiteral(") SELECT :neu, ") +

@@ -20,8 +20,12 @@ namespace {
 const QString kKlammerMeldung = QStringLiteral("Die Zeichen [ und ] sind in der Eingabe nicht erlaubt.");
 
 // Entry limits of the region window.
-QString gespeicherterName(const QString& gebiet) { return Utils::feldText(gebiet, 40); }
-QString gespeicherteAbkz(const QString& abkz) { return Utils::feldText(abkz, 10); }
+QString gespeicherterName(const QString& gebiet) {
+    return Utils::feldText(gebiet, 40);
+}
+QString gespeicherteAbkz(const QString& abkz) {
+    return Utils::feldText(abkz, 10);
+}
 
 struct Zeile {
     int g_id;
@@ -181,8 +185,8 @@ std::optional<int> Gebiete::neu(int gu_id, const QString& gebiet, const QString&
     if (gleichgebietPruefen(gebiet, tx.prompt()))
         return std::nullopt;
     // Regions have no ceiling of their own: the last key + 1.
-    const std::optional<int> g_id =
-        TDM(tx).max_ID_table(QStringLiteral("gebiet"), QStringLiteral("g_id"), std::numeric_limits<int>::max());
+    const std::optional<int> g_id = TDM(tx).max_ID_table(QStringLiteral("gebiet"), QStringLiteral("g_id"),
+                                                         std::numeric_limits<int>::max());
     if (!g_id)
         return std::nullopt;
     m_db.exec(QStringLiteral("INSERT INTO gebiet (g_id, gebiet, abkz, gu_id) VALUES (:g, :n, :a, :u)"),
@@ -224,8 +228,9 @@ bool Gebiete::loeschen(int g_id) {
         if (m_db.scalar(QStringLiteral("SELECT 1 FROM gebiet WHERE gu_id = :g AND g_id <> :g2 LIMIT 1"),
                         {{QStringLiteral(":g"), g_id}, {QStringLiteral(":g2"), g_id}})
                 .isValid()) {
-            prompt.warning(QStringLiteral("Das Gebiet kann nicht gelöscht werden, da noch noch Gebiete unter ") +
-                           g->gebiet + QStringLiteral(" existieren."));
+            prompt.warning(
+                QStringLiteral("Das Gebiet kann nicht gelöscht werden, da noch noch Gebiete unter ") +
+                g->gebiet + QStringLiteral(" existieren."));
             return true;
         }
         if (hatVereine(g_id)) {

@@ -1,13 +1,13 @@
 #include "centraldata/Generator.h"
 
+#include "centraldata/GeneratorNamen.h"
 #include "core/Prompt.h"
+#include "core/Random.h"
+#include "db/BulkInserter.h"
 #include "db/Db.h"
 #include "db/Dialect.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
-#include "centraldata/GeneratorNamen.h"
-#include "core/Random.h"
-#include "db/BulkInserter.h"
 
 #include <QDate>
 #include <QSet>
@@ -154,10 +154,10 @@ std::optional<GeneratorErgebnis> Generator::erzeugen(const GeneratorAuftrag& a) 
     std::vector<int> gewichte; // players per club vary
     {
         BulkInserter stV(m_db, QStringLiteral("verein"),
-                   {"v_id", "vnr", "verein", "verein_lg", "g_id", "n_id", "rg_id"});
+                         {"v_id", "vnr", "verein", "verein_lg", "g_id", "n_id", "rg_id"});
         BulkInserter stN(m_db, QStringLiteral("name"),
-                   {"n_id", "name", "vorname", "strasse", "plz", "ort", "telpr", "teldi", "handy", "fax",
-                    "faxdi", "email", "bank", "blz", "konto"});
+                         {"n_id", "name", "vorname", "strasse", "plz", "ort", "telpr", "teldi", "handy",
+                          "fax", "faxdi", "email", "bank", "blz", "konto"});
         QSet<QString> vereinsnamen; // per region: "g_id|name"
         int n_id = *n0;
         auto anschrift = [&](const Ort& ort, bool bank) {
@@ -176,12 +176,12 @@ std::optional<GeneratorErgebnis> Generator::erzeugen(const GeneratorAuftrag& a) 
             const QString leer = QStringLiteral("");
             const int id = n_id++;
             if (bank)
-                stN.add(id, nachname, vorname, strasse, plz, u8(ort.name), tel, leer, handy, leer, leer,
-                          mail, QStringLiteral("Sparkasse ") + u8(ort.name),
-                          QStringLiteral("WELADED1") + z.digits(3), QStringLiteral("DE") + z.digits(20));
+                stN.add(id, nachname, vorname, strasse, plz, u8(ort.name), tel, leer, handy, leer, leer, mail,
+                        QStringLiteral("Sparkasse ") + u8(ort.name), QStringLiteral("WELADED1") + z.digits(3),
+                        QStringLiteral("DE") + z.digits(20));
             else
-                stN.add(id, nachname, vorname, strasse, plz, u8(ort.name), tel, leer, handy, leer, leer,
-                          mail, leer, leer, leer);
+                stN.add(id, nachname, vorname, strasse, plz, u8(ort.name), tel, leer, handy, leer, leer, mail,
+                        leer, leer, leer);
             ++erg.anschriften;
             return id;
         };
@@ -221,8 +221,8 @@ std::optional<GeneratorErgebnis> Generator::erzeugen(const GeneratorAuftrag& a) 
         std::unordered_set<quint64> vergeben;
         vergeben.reserve(static_cast<size_t>(a.spieler) * 2);
         BulkInserter st(m_db, QStringLiteral("spieler"),
-                  {"sl_id", "name", "vorname", "gebdatum", "spielnr", "cl_intnr", "qttr", "ges_id", "v_id",
-                   "turlz"});
+                        {"sl_id", "name", "vorname", "gebdatum", "spielnr", "cl_intnr", "qttr", "ges_id",
+                         "v_id", "turlz"});
         const QDate tag0(1940, 1, 1);
         const int tage = static_cast<int>(tag0.daysTo(QDate(2016, 12, 31)));
         const QString leer = QStringLiteral("");
@@ -261,10 +261,9 @@ std::optional<GeneratorErgebnis> Generator::erzeugen(const GeneratorAuftrag& a) 
             const int qttr =
                 std::clamp(600 + (z.below(901) + z.below(901) + z.below(901) + z.below(901)) / 2, 600, 2400);
             st.add(sl_id, nachnamen[nn], weiblich ? frauen[vn] : maenner[vn],
-                     tag0.addDays(tag).toString(QStringLiteral("dd.MM.yyyy")),
-                     QString::number(1000000 + sl_id),
-                     QStringLiteral("NU") + QString::number(2000000 + sl_id), QString::number(qttr), weiblich,
-                     vereine[v], leer);
+                   tag0.addDays(tag).toString(QStringLiteral("dd.MM.yyyy")), QString::number(1000000 + sl_id),
+                   QStringLiteral("NU") + QString::number(2000000 + sl_id), QString::number(qttr), weiblich,
+                   vereine[v], leer);
         }
         st.finish();
         erg.spieler = a.spieler;

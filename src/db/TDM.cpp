@@ -26,8 +26,8 @@ qint64 TDM::naechster(const QString& table, const QString& column) {
     if (!m_db.inTransaction())
         throw DbError(QStringLiteral("Schlüsselvergabe außerhalb einer Transaktion: ") + table);
     m_db.dialect().lockTableForKeys(m_db, table);
-    const QVariant maxs =
-        m_db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Dialect::quote(column), Dialect::quote(table)));
+    const QVariant maxs = m_db.scalar(
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(Dialect::quote(column), Dialect::quote(table)));
     return maxs.isNull() ? 1 : maxs.toLongLong() + 1;
 }
 
@@ -65,7 +65,8 @@ bool TDM::frei(const QString& table, const QString& column, int ceiling, bool de
     return !deckeAusgenommen || next < ceiling;
 }
 
-bool TDM::prf_del(const QString& table, const QString& column, const QString& message, const QVariant& value) {
+bool TDM::prf_del(const QString& table, const QString& column, const QString& message,
+                  const QVariant& value) {
     requireSchemaColumn(table, column);
     const QVariant hit = m_db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :v LIMIT 1")
                                          .arg(Dialect::quote(table), Dialect::quote(column)),

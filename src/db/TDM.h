@@ -12,7 +12,7 @@ class WriteScope;
 
 // The general operations every window relies on: keys, reference checks, entry counts.
 class TDM {
-public:
+  public:
     TDM(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
     // Keys are handed out inside a write; its messages wait for the end of the scope.
     explicit TDM(WriteScope& scope);
@@ -40,7 +40,7 @@ public:
     // Entries of a competition: amklasse rows for singles (typ 1), amdoppel rows otherwise.
     int klasse_anzahl(int kn_id, int typ);
 
-private:
+  private:
     qint64 naechster(const QString& table, const QString& column);
     bool frei(const QString& table, const QString& column, int ceiling, bool deckeAusgenommen);
 

@@ -53,7 +53,8 @@ std::optional<Registrierung> UserDB(Db& db, Prompt& prompt, const QString& ip) {
     if (rows.size() == 1) {
         r.user_id = rows.first().first;
         r.aktturnier = rows.first().second;
-        db.exec(QStringLiteral("UPDATE qz_user SET status = 1 WHERE user_id = :u"), {{QStringLiteral(":u"), r.user_id}});
+        db.exec(QStringLiteral("UPDATE qz_user SET status = 1 WHERE user_id = :u"),
+                {{QStringLiteral(":u"), r.user_id}});
     } else {
         const auto id = TDM(tx).max_ID_table(QStringLiteral("qz_user"), QStringLiteral("user_id"), 999);
         if (!id)
@@ -71,12 +72,14 @@ std::optional<Registrierung> UserDB(Db& db, Prompt& prompt, const QString& ip) {
 
 UserPoll UserCheck(Db& db, int ownUserId) {
     UserPoll p;
-    Query q = db.prepare(QStringLiteral("SELECT user_id, ip, tcp_port, tcp_server FROM qz_user WHERE status = 1"));
+    Query q =
+        db.prepare(QStringLiteral("SELECT user_id, ip, tcp_port, tcp_server FROM qz_user WHERE status = 1"));
     q.exec();
     while (q.next()) {
         TUserAktiv u{q.toInt(0), q.toString(1), q.toInt(2), q.toInt(3)};
         const QString nr = QStringLiteral("%1").arg(u.user_id, 3, 10, QLatin1Char('0'));
-        p.zeilen << (u.tcp_server == 1 ? QStringLiteral("[%1] - TCP %2") : QStringLiteral("[%1] - %2")).arg(nr, u.ip);
+        p.zeilen << (u.tcp_server == 1 ? QStringLiteral("[%1] - TCP %2") : QStringLiteral("[%1] - %2"))
+                        .arg(nr, u.ip);
         if (u.user_id == ownUserId)
             p.selbstAktiv = true;
         p.aktiv.append(u);

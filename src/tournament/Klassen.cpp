@@ -73,7 +73,9 @@ bool Klassen::aendern(int kl_id, const KlasseDaten& d) {
     if (!pruefen(d, tx.prompt()))
         return false;
     Query q = m_db.prepare(QStringLiteral("UPDATE klassen SET kl_bez = :bez, vg_id = :vg WHERE kl_id = :kl"));
-    q.bind({{kKl, kl_id}, {QStringLiteral(":bez"), Utils::feldText(d.kl_bez, 80)}, {QStringLiteral(":vg"), vorgabeId(d)}})
+    q.bind({{kKl, kl_id},
+            {QStringLiteral(":bez"), Utils::feldText(d.kl_bez, 80)},
+            {QStringLiteral(":vg"), vorgabeId(d)}})
         .exec();
     if (q.numRowsAffected() <= 0) {
         tx.prompt().warning(Turniere::nichtMehrVorhanden());
@@ -88,7 +90,8 @@ bool Klassen::loeschen(int kl_id) {
     if (!d)
         return false;
     auto hatKonkurrenzen = [this, kl_id] {
-        return m_db.count(QStringLiteral("SELECT COUNT(*) FROM konkurrenz WHERE kl_id = :kl"), {{kKl, kl_id}}) > 0;
+        return m_db.count(QStringLiteral("SELECT COUNT(*) FROM konkurrenz WHERE kl_id = :kl"),
+                          {{kKl, kl_id}}) > 0;
     };
     if (hatKonkurrenzen())
         return false;

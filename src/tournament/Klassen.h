@@ -25,7 +25,7 @@ struct VorgabeturnierEintrag {
 
 // Classes of a tournament.
 class Klassen {
-public:
+  public:
     Klassen(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
 
     // The window checks "Vorgabeturnier" when the class has a handicap tournament (vg_id >= 1).
@@ -43,7 +43,7 @@ public:
     // Lookup of the handicap tournaments, by name.
     std::vector<VorgabeturnierEintrag> vorgabeturniere();
 
-private:
+  private:
     bool pruefen(const KlasseDaten& d, Prompt& prompt);
 
     Db& m_db;

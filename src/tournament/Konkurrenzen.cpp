@@ -113,7 +113,8 @@ Binds werte(const KonkurrenzDaten& d) {
 } // namespace
 
 bool Konkurrenzen::neuMoeglich() {
-    return TDM(m_db, m_prompt).neuerSchluesselFrei(QStringLiteral("konkurrenz"), QStringLiteral("kn_id"), 99999);
+    return TDM(m_db, m_prompt)
+        .neuerSchluesselFrei(QStringLiteral("konkurrenz"), QStringLiteral("kn_id"), 99999);
 }
 
 std::optional<int> Konkurrenzen::neu(int kl_id, const KonkurrenzDaten& d) {

@@ -68,7 +68,8 @@ bool Kriterien::pruefen(int t_id, int kr_id, const KriteriumDaten& d, Prompt& pr
 }
 
 bool Kriterien::neuMoeglich() {
-    return TDM(m_db, m_prompt).neuerSchluesselFrei(QStringLiteral("kriterium"), QStringLiteral("kr_id"), 99999);
+    return TDM(m_db, m_prompt)
+        .neuerSchluesselFrei(QStringLiteral("kriterium"), QStringLiteral("kr_id"), 99999);
 }
 
 std::optional<int> Kriterien::neu(int t_id, const KriteriumDaten& d) {
@@ -93,15 +94,17 @@ std::optional<int> Kriterien::neu(int t_id, const KriteriumDaten& d) {
 
 bool Kriterien::aendern(int kr_id, const KriteriumDaten& d) {
     WriteScope tx(m_db, m_prompt);
-    const QVariant t_id = m_db.scalar(QStringLiteral("SELECT t_id FROM kriterium WHERE kr_id = :kr"), {{kKr, kr_id}});
+    const QVariant t_id =
+        m_db.scalar(QStringLiteral("SELECT t_id FROM kriterium WHERE kr_id = :kr"), {{kKr, kr_id}});
     if (!t_id.isValid()) {
         tx.prompt().warning(Turniere::nichtMehrVorhanden());
         return false;
     }
     if (!pruefen(t_id.toInt(), kr_id, d, tx.prompt()))
         return false;
-    m_db.exec(QStringLiteral("UPDATE kriterium SET kr_bez = :bez, stufe = :s WHERE kr_id = :kr"),
-              {{kKr, kr_id}, {QStringLiteral(":bez"), Utils::feldText(d.kr_bez)}, {QStringLiteral(":s"), d.stufe}});
+    m_db.exec(
+        QStringLiteral("UPDATE kriterium SET kr_bez = :bez, stufe = :s WHERE kr_id = :kr"),
+        {{kKr, kr_id}, {QStringLiteral(":bez"), Utils::feldText(d.kr_bez)}, {QStringLiteral(":s"), d.stufe}});
     tx.commit();
     return true;
 }

@@ -40,7 +40,8 @@ std::vector<HallenaufbauEintrag> Turnierhallen::aufbauten() {
 }
 
 bool Turnierhallen::neuMoeglich() {
-    return TDM(m_db, m_prompt).neuerSchluesselFrei(QStringLiteral("tk_turnierhallen"), QStringLiteral("th_id"), kDecke);
+    return TDM(m_db, m_prompt)
+        .neuerSchluesselFrei(QStringLiteral("tk_turnierhallen"), QStringLiteral("th_id"), kDecke);
 }
 
 std::optional<int> Turnierhallen::neu(int t_id, int hab_id) {
@@ -56,7 +57,8 @@ std::optional<int> Turnierhallen::neu(int t_id, int hab_id) {
         tx.prompt().warning(Turniere::nichtVorhanden(t_id));
         return std::nullopt;
     }
-    const auto id = TDM(tx).neuerSchluessel(QStringLiteral("tk_turnierhallen"), QStringLiteral("th_id"), kDecke);
+    const auto id =
+        TDM(tx).neuerSchluessel(QStringLiteral("tk_turnierhallen"), QStringLiteral("th_id"), kDecke);
     if (!id)
         return std::nullopt;
     m_db.exec(QStringLiteral("INSERT INTO tk_turnierhallen (th_id, t_id, hab_id, ra_x, ra_y) "
@@ -88,8 +90,8 @@ bool Turnierhallen::loeschen(int th_id) {
                                       {{QStringLiteral(":hab"), hab_id}, {QStringLiteral(":t"), t_id}});
         if (spiele == 0)
             return false;
-        prompt.warning(
-            QStringLiteral("Sporthalle kann nicht gelöscht werden, da diese beim Turnier noch verwendet wird!"));
+        prompt.warning(QStringLiteral(
+            "Sporthalle kann nicht gelöscht werden, da diese beim Turnier noch verwendet wird!"));
         return true;
     };
     if (belegt(m_prompt))
@@ -101,7 +103,8 @@ bool Turnierhallen::loeschen(int th_id) {
     // A match may have been put on one of its tables while the question was open.
     if (belegt(tx.prompt()))
         return false;
-    m_db.exec(QStringLiteral("DELETE FROM tk_turnierhallen WHERE th_id = :th"), {{QStringLiteral(":th"), th_id}});
+    m_db.exec(QStringLiteral("DELETE FROM tk_turnierhallen WHERE th_id = :th"),
+              {{QStringLiteral(":th"), th_id}});
     tx.commit();
     return true;
 }

@@ -136,5 +136,7 @@ TEST_P(TdmTest, FourProcessesNeverShareAKey) {
     EXPECT_EQ(db().count("SELECT COUNT(DISTINCT g_id) FROM gebiet"), 2000);
     EXPECT_EQ(db().count("SELECT MAX(g_id) FROM gebiet"), 2000);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(db().count("SELECT COUNT(*) FROM gebiet WHERE gebiet = :g", {{":g", QString("ws%1").arg(i)}}), 500);
+        EXPECT_EQ(
+            db().count("SELECT COUNT(*) FROM gebiet WHERE gebiet = :g", {{":g", QString("ws%1").arg(i)}}),
+            500);
 }

@@ -64,9 +64,15 @@ QString ScriptPrompt::nextFile(const char* kind, const QString& title) {
     return f;
 }
 
-bool ScriptPrompt::confirm(const QString& text) { return next("confirm", text) == Answer::Ok; }
-bool ScriptPrompt::yesNo(const QString& text) { return next("yesNo", text) == Answer::Yes; }
-Prompt::Answer ScriptPrompt::yesNoCancel(const QString& text) { return next("yesNoCancel", text); }
+bool ScriptPrompt::confirm(const QString& text) {
+    return next("confirm", text) == Answer::Ok;
+}
+bool ScriptPrompt::yesNo(const QString& text) {
+    return next("yesNo", text) == Answer::Yes;
+}
+Prompt::Answer ScriptPrompt::yesNoCancel(const QString& text) {
+    return next("yesNoCancel", text);
+}
 
 QString ScriptPrompt::saveFileName(const QString& title, const QString&, const QString&, const QString&) {
     return nextFile("save", title);

@@ -17,7 +17,7 @@ namespace ralivo::test {
 // answers left unused at the end, and on any message or question that arrives while the
 // watched database has an open transaction (it would hold the write lock on screen).
 class ScriptPrompt : public Prompt {
-public:
+  public:
     struct Entry {
         QString kind; // "info", "warning", "error", "confirm", "yesNo", "yesNoCancel", "save", "open"
         QString text;
@@ -54,7 +54,7 @@ public:
                          const QString& proposedPath) override;
     QString openFileName(const QString& title, const QString& filter, const QString& startDir) override;
 
-private:
+  private:
     struct Scripted {
         Answer answer;
         Action action;

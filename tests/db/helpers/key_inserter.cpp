@@ -21,11 +21,14 @@ int main(int argc, char** argv) {
         ralivo::CliPrompt prompt;
         for (int i = 0; i < count; ++i) {
             ralivo::WriteScope tx(db, prompt);
-            const auto id = ralivo::TDM(tx).max_ID_table(QStringLiteral("gebiet"), QStringLiteral("g_id"), 999999);
+            const auto id =
+                ralivo::TDM(tx).max_ID_table(QStringLiteral("gebiet"), QStringLiteral("g_id"), 999999);
             if (!id)
                 return 1;
             db.exec(QStringLiteral("INSERT INTO gebiet (g_id, gebiet, abkz, gu_id) VALUES (:id, :g, :a, 0)"),
-                    {{QStringLiteral(":id"), *id}, {QStringLiteral(":g"), tag}, {QStringLiteral(":a"), QString::number(i)}});
+                    {{QStringLiteral(":id"), *id},
+                     {QStringLiteral(":g"), tag},
+                     {QStringLiteral(":a"), QString::number(i)}});
             tx.commit();
         }
     } catch (const ralivo::DbError& e) {
