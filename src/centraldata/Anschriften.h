@@ -10,7 +10,9 @@ class Db;
 class Prompt;
 class WriteScope;
 
-// The fifteen columns of an address row but its key.
+// The fifteen columns of an address row but its key. Texts are stored without leading and
+// trailing blanks, blz and konto cut to 15 and 40 characters; the duplicate check compares
+// them so.
 struct AnschriftDaten {
     QString name;
     QString vorname;

@@ -10,7 +10,8 @@ class Db;
 class Prompt;
 class WriteScope;
 
-// The values of the club edit window.
+// The values of the club edit window. Texts are stored without leading and trailing
+// blanks, verein_lg cut to 80 characters; the duplicate check compares them so.
 struct VereinDaten {
     QString vnr;
     QString verein;
