@@ -1,11 +1,12 @@
 #include "centraldata/Anschriften.h"
 
-#include "core/Prompt.h"
 #include "core/Input.h"
-#include "core/BufferedPrompt.h"
-#include "db/SqlText.h"
+#include "core/Prompt.h"
+#include "core/Texts.h"
 #include "db/Db.h"
+#include "db/SqlText.h"
 #include "db/TDM.h"
+#include "db/WriteScope.h"
 
 namespace ralivo {
 
@@ -16,6 +17,13 @@ const QString kBeiVereinen =
 
 const QString kSpalten = QStringLiteral(
     "name, vorname, strasse, plz, ort, telpr, teldi, fax, faxdi, email, handy, blz, konto, bank");
+
+// The values as they are stored, and so as the duplicate check compares them.
+AnschriftDaten gespeichert(const AnschriftDaten& d) {
+    auto t = [](const QString& text, int breite = 0) { return Utils::feldText(text, breite); };
+    return {t(d.name), t(d.vorname), t(d.strasse), t(d.plz),   t(d.ort),     t(d.telpr),     t(d.teldi),
+            t(d.fax),  t(d.faxdi),   t(d.email),   t(d.handy), t(d.blz, 15), t(d.konto, 40), t(d.bank)};
+}
 
 AnschriftDaten ausZeile(const Query& q, int erste) {
     auto t = [&q, erste](int i) { return q.toString(erste + i); };
@@ -87,55 +95,45 @@ void Anschriften::schreiben(int n_id, const AnschriftDaten& d) {
                {QStringLiteral(":id"), n_id}});
 }
 
-std::optional<int> Anschriften::neu(const AnschriftDaten& d) {
-    if (!pruefeFelder(d))
+std::optional<int> Anschriften::neu(const AnschriftDaten& eingabe) {
+    if (!pruefeFelder(eingabe))
         return std::nullopt;
-    BufferedPrompt puffer(m_prompt);
-    std::optional<int> n_id;
-    {
-        Transaction tx(m_db);
-        if (!dublette(d, {}, puffer)) {
-            n_id = TDM(m_db, puffer).max_ID_table(QStringLiteral("name"), QStringLiteral("n_id"), kDecke);
-            if (n_id) {
-                m_db.exec(QStringLiteral("INSERT INTO name (n_id) VALUES (:id)"),
-                          {{QStringLiteral(":id"), *n_id}});
-                schreiben(*n_id, d);
-                tx.commit();
-            }
-        }
-    }
-    puffer.replay();
+    const AnschriftDaten d = gespeichert(eingabe);
+    WriteScope tx(m_db, m_prompt);
+    if (dublette(d, {}, tx.prompt()))
+        return std::nullopt;
+    const std::optional<int> n_id =
+        TDM(tx).max_ID_table(QStringLiteral("name"), QStringLiteral("n_id"), kDecke);
+    if (!n_id)
+        return std::nullopt;
+    m_db.exec(QStringLiteral("INSERT INTO name (n_id) VALUES (:id)"), {{QStringLiteral(":id"), *n_id}});
+    schreiben(*n_id, d);
+    tx.commit();
     return n_id;
 }
 
-std::optional<int> Anschriften::aendern(int n_id, const AnschriftDaten& d) {
-    if (!pruefeFelder(d))
+std::optional<int> Anschriften::aendern(int n_id, const AnschriftDaten& eingabe) {
+    if (!pruefeFelder(eingabe))
         return std::nullopt;
-    BufferedPrompt puffer(m_prompt);
-    std::optional<int> ziel;
-    {
-        Transaction tx(m_db);
-        if (!lesen(n_id)) {
-            puffer.warning(kNichtMehrDa);
-        } else if (const std::optional<int> kopie = kopieren(n_id, puffer)) {
-            const int bearbeitet = *kopie > 0 ? *kopie : n_id;
-            // The copy stands for the same person as the row it was made from.
-            if (!dublette(d, {n_id, bearbeitet}, puffer)) {
-                schreiben(bearbeitet, d);
-                tx.commit();
-                ziel = bearbeitet;
-            }
-        }
+    const AnschriftDaten d = gespeichert(eingabe);
+    WriteScope tx(m_db, m_prompt);
+    if (!lesen(n_id)) {
+        tx.prompt().warning(kNichtMehrDa);
+        return std::nullopt;
     }
-    puffer.replay();
-    return ziel;
+    const std::optional<int> kopie = AnschriftTurnier(tx, n_id);
+    if (!kopie)
+        return std::nullopt;
+    const int bearbeitet = *kopie > 0 ? *kopie : n_id;
+    // The copy stands for the same person as the row it was made from.
+    if (dublette(d, {n_id, bearbeitet}, tx.prompt()))
+        return std::nullopt;
+    schreiben(bearbeitet, d);
+    tx.commit();
+    return bearbeitet;
 }
 
-std::optional<int> Anschriften::AnschriftTurnier(int n_id) {
-    return kopieren(n_id, m_prompt);
-}
-
-std::optional<int> Anschriften::kopieren(int n_id, Prompt& prompt) {
+std::optional<int> Anschriften::AnschriftTurnier(WriteScope& tx, int n_id) {
     const int paare = m_db.count(
         QStringLiteral("SELECT COUNT(*) FROM (SELECT a.t_id, a.v_id FROM anmeldung a "
                        "INNER JOIN verein v ON v.v_id = a.v_id WHERE v.n_id = :n1 OR v.rg_id = :n2 "
@@ -144,7 +142,7 @@ std::optional<int> Anschriften::kopieren(int n_id, Prompt& prompt) {
     if (paare < 2)
         return 0;
     const std::optional<int> neu =
-        TDM(m_db, prompt).max_ID_table(QStringLiteral("name"), QStringLiteral("n_id"), kDecke);
+        TDM(tx).max_ID_table(QStringLiteral("name"), QStringLiteral("n_id"), kDecke);
     if (!neu)
         return std::nullopt;
     m_db.exec(QStringLiteral("INSERT INTO name (n_id, ") + kSpalten + QStringLiteral(") SELECT :neu, ") +
@@ -154,7 +152,7 @@ std::optional<int> Anschriften::kopieren(int n_id, Prompt& prompt) {
 }
 
 bool Anschriften::Dublette_Anschrift(const AnschriftDaten& d, const std::vector<int>& ausser) {
-    return dublette(d, ausser, m_prompt);
+    return dublette(gespeichert(d), ausser, m_prompt);
 }
 
 bool Anschriften::dublette(const AnschriftDaten& d, const std::vector<int>& ausser, Prompt& prompt) {
@@ -181,24 +179,21 @@ bool Anschriften::loeschen(int n_id) {
     if (!a)
         return false;
     // Only the contact address protects a row; invoice and hall addresses do not.
-    if (TDM(m_db, m_prompt).prf_del(QStringLiteral("verein"), QStringLiteral("n_id"), kBeiVereinen, n_id))
+    auto verwendet = [n_id](TDM&& tdm) {
+        return tdm.prf_del(QStringLiteral("verein"), QStringLiteral("n_id"), kBeiVereinen, n_id);
+    };
+    if (verwendet(TDM(m_db, m_prompt)))
         return false;
     if (!m_prompt.confirm(QStringLiteral("Soll Datensatz ") + a->vorname + QLatin1Char(' ') + a->name +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    BufferedPrompt puffer(m_prompt);
-    bool ok = false;
-    {
-        Transaction tx(m_db);
-        if (!TDM(m_db, puffer)
-                 .prf_del(QStringLiteral("verein"), QStringLiteral("n_id"), kBeiVereinen, n_id)) {
-            m_db.exec(QStringLiteral("DELETE FROM name WHERE n_id = :n"), {{QStringLiteral(":n"), n_id}});
-            tx.commit();
-            ok = true;
-        }
-    }
-    puffer.replay();
-    return ok;
+    WriteScope tx(m_db, m_prompt);
+    // Checked again: a club may have taken the address while the question was open.
+    if (verwendet(TDM(tx)))
+        return false;
+    m_db.exec(QStringLiteral("DELETE FROM name WHERE n_id = :n"), {{QStringLiteral(":n"), n_id}});
+    tx.commit();
+    return true;
 }
 
 } // namespace ralivo

@@ -8,8 +8,11 @@ namespace ralivo {
 
 class Db;
 class Prompt;
+class WriteScope;
 
-// The fifteen columns of an address row but its key.
+// The fifteen columns of an address row but its key. Texts are stored without leading and
+// trailing blanks, blz and konto cut to 15 and 40 characters; the duplicate check compares
+// them so.
 struct AnschriftDaten {
     QString name;
     QString vorname;
@@ -59,9 +62,9 @@ class Anschriften {
     // or nullopt after a message (nothing written, no copy left).
     std::optional<int> aendern(int n_id, const AnschriftDaten& d);
 
-    // Copy-on-change inside the caller's transaction: 0 in place, else the copy's key;
-    // nullopt when no key was left.
-    std::optional<int> AnschriftTurnier(int n_id);
+    // Copy-on-change inside the caller's write: 0 in place, else the copy's key; nullopt
+    // when no key was left.
+    std::optional<int> AnschriftTurnier(WriteScope& tx, int n_id);
     // True when an address with the same name, first name, street, postcode and town
     // exists (addresses in ausser not counted) and was reported.
     bool Dublette_Anschrift(const AnschriftDaten& d, const std::vector<int>& ausser = {});
@@ -70,7 +73,6 @@ class Anschriften {
 
   private:
     bool pruefeFelder(const AnschriftDaten& d);
-    std::optional<int> kopieren(int n_id, Prompt& prompt);
     bool dublette(const AnschriftDaten& d, const std::vector<int>& ausser, Prompt& prompt);
     void schreiben(int n_id, const AnschriftDaten& d);
 

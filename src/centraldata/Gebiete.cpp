@@ -1,11 +1,11 @@
 #include "centraldata/Gebiete.h"
 
-#include "core/Prompt.h"
 #include "core/Input.h"
-#include "core/BufferedPrompt.h"
-#include "db/SqlText.h"
+#include "core/Prompt.h"
+#include "core/Texts.h"
 #include "db/Db.h"
 #include "db/TDM.h"
+#include "db/WriteScope.h"
 
 #include <QHash>
 #include <QSet>
@@ -18,6 +18,14 @@ const QString Gebiete::kWurzelText = QStringLiteral("Tischtennis Regionen");
 namespace {
 
 const QString kKlammerMeldung = QStringLiteral("Die Zeichen [ und ] sind in der Eingabe nicht erlaubt.");
+
+// Entry limits of the region window.
+QString gespeicherterName(const QString& gebiet) {
+    return Utils::feldText(gebiet, 40);
+}
+QString gespeicherteAbkz(const QString& abkz) {
+    return Utils::feldText(abkz, 10);
+}
 
 struct Zeile {
     int g_id;
@@ -125,7 +133,7 @@ bool Gebiete::Gleichgebiet(const QString& name) {
 
 bool Gebiete::gleichgebietPruefen(const QString& name, Prompt& prompt) {
     const QVariant hit = m_db.scalar(QStringLiteral("SELECT 1 FROM gebiet WHERE gebiet = :n LIMIT 1"),
-                                     {{QStringLiteral(":n"), sqlText(name.trimmed())}});
+                                     {{QStringLiteral(":n"), gespeicherterName(name)}});
     if (!hit.isValid())
         return false;
     prompt.warning(QStringLiteral("Das gleiche Gebiet existiert schon."));
@@ -173,102 +181,77 @@ bool Gebiete::pruefeFelder(const QString& gebiet, const QString& abkz) {
 std::optional<int> Gebiete::neu(int gu_id, const QString& gebiet, const QString& abkz) {
     if (!pruefeFelder(gebiet, abkz))
         return std::nullopt;
-    BufferedPrompt puffer(m_prompt);
-    std::optional<int> g_id;
-    {
-        Transaction tx(m_db);
-        if (!gleichgebietPruefen(gebiet, puffer)) {
-            // Regions have no ceiling of their own: the last key + 1.
-            g_id = TDM(m_db, puffer)
-                       .max_ID_table(QStringLiteral("gebiet"), QStringLiteral("g_id"),
-                                     std::numeric_limits<int>::max());
-            if (g_id) {
-                m_db.exec(
-                    QStringLiteral("INSERT INTO gebiet (g_id, gebiet, abkz, gu_id) VALUES (:g, :n, :a, :u)"),
-                    {{QStringLiteral(":g"), *g_id},
-                     {QStringLiteral(":n"), sqlText(gebiet.trimmed())},
-                     {QStringLiteral(":a"), sqlText(abkz.trimmed())},
-                     {QStringLiteral(":u"), gu_id}});
-                tx.commit();
-            }
-        }
-    }
-    puffer.replay();
+    WriteScope tx(m_db, m_prompt);
+    if (gleichgebietPruefen(gebiet, tx.prompt()))
+        return std::nullopt;
+    // Regions have no ceiling of their own: the last key + 1.
+    const std::optional<int> g_id = TDM(tx).max_ID_table(QStringLiteral("gebiet"), QStringLiteral("g_id"),
+                                                         std::numeric_limits<int>::max());
+    if (!g_id)
+        return std::nullopt;
+    m_db.exec(QStringLiteral("INSERT INTO gebiet (g_id, gebiet, abkz, gu_id) VALUES (:g, :n, :a, :u)"),
+              {{QStringLiteral(":g"), *g_id},
+               {QStringLiteral(":n"), gespeicherterName(gebiet)},
+               {QStringLiteral(":a"), gespeicherteAbkz(abkz)},
+               {QStringLiteral(":u"), gu_id}});
+    tx.commit();
     return g_id;
 }
 
 bool Gebiete::aendern(int g_id, const QString& gebiet, const QString& abkz) {
     if (!pruefeFelder(gebiet, abkz))
         return false;
-    BufferedPrompt puffer(m_prompt);
-    bool ok = false;
-    {
-        Transaction tx(m_db);
-        // Also the region's own unchanged name counts as taken.
-        if (!gleichgebietPruefen(gebiet, puffer)) {
-            Query q =
-                m_db.prepare(QStringLiteral("UPDATE gebiet SET gebiet = :n, abkz = :a WHERE g_id = :g"));
-            q.bind({{QStringLiteral(":n"), sqlText(gebiet.trimmed())},
-                    {QStringLiteral(":a"), sqlText(abkz.trimmed())},
-                    {QStringLiteral(":g"), g_id}})
-                .exec();
-            ok = q.numRowsAffected() > 0;
-            if (ok)
-                tx.commit();
-            else
-                puffer.warning(QStringLiteral("Der Datensatz ist nicht mehr vorhanden."));
-        }
+    WriteScope tx(m_db, m_prompt);
+    // Also the region's own unchanged name counts as taken.
+    if (gleichgebietPruefen(gebiet, tx.prompt()))
+        return false;
+    Query q = m_db.prepare(QStringLiteral("UPDATE gebiet SET gebiet = :n, abkz = :a WHERE g_id = :g"));
+    q.bind({{QStringLiteral(":n"), gespeicherterName(gebiet)},
+            {QStringLiteral(":a"), gespeicherteAbkz(abkz)},
+            {QStringLiteral(":g"), g_id}})
+        .exec();
+    if (q.numRowsAffected() <= 0) {
+        tx.prompt().warning(QStringLiteral("Der Datensatz ist nicht mehr vorhanden."));
+        return false;
     }
-    puffer.replay();
-    return ok;
+    tx.commit();
+    return true;
 }
 
 bool Gebiete::loeschen(int g_id) {
     const std::optional<GebietDaten> g = lesen(g_id);
     if (!g)
         return false;
-    auto hatKinder = [this, g_id] {
-        return m_db
-            .scalar(QStringLiteral("SELECT 1 FROM gebiet WHERE gu_id = :g AND g_id <> :g2 LIMIT 1"),
-                    {{QStringLiteral(":g"), g_id}, {QStringLiteral(":g2"), g_id}})
-            .isValid();
-    };
-    const QString kinderMeldung =
-        QStringLiteral("Das Gebiet kann nicht gelöscht werden, da noch noch Gebiete unter ") + g->gebiet +
-        QStringLiteral(" existieren.");
     // The window disables the command for regions with clubs; the check here keeps
     // the clubs from losing their region whoever calls.
-    const QString vereinMeldung =
-        QStringLiteral("Das Gebiet kann nicht gelöscht werden, da noch Vereine zu ") + g->gebiet +
-        QStringLiteral(" existieren.");
-    if (hatKinder()) {
-        m_prompt.warning(kinderMeldung);
+    auto verwendet = [this, g_id, &g](Prompt& prompt) {
+        if (m_db.scalar(QStringLiteral("SELECT 1 FROM gebiet WHERE gu_id = :g AND g_id <> :g2 LIMIT 1"),
+                        {{QStringLiteral(":g"), g_id}, {QStringLiteral(":g2"), g_id}})
+                .isValid()) {
+            prompt.warning(
+                QStringLiteral("Das Gebiet kann nicht gelöscht werden, da noch noch Gebiete unter ") +
+                g->gebiet + QStringLiteral(" existieren."));
+            return true;
+        }
+        if (hatVereine(g_id)) {
+            prompt.warning(QStringLiteral("Das Gebiet kann nicht gelöscht werden, da noch Vereine zu ") +
+                           g->gebiet + QStringLiteral(" existieren."));
+            return true;
+        }
         return false;
-    }
-    if (hatVereine(g_id)) {
-        m_prompt.warning(vereinMeldung);
+    };
+    if (verwendet(m_prompt))
         return false;
-    }
     if (!m_prompt.confirm(QStringLiteral("Soll Gebiet ") + g->gebiet +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    BufferedPrompt puffer(m_prompt);
-    bool ok = false;
-    {
-        // Another workstation may have added below it while the question was open.
-        Transaction tx(m_db);
-        if (hatKinder()) {
-            puffer.warning(kinderMeldung);
-        } else if (hatVereine(g_id)) {
-            puffer.warning(vereinMeldung);
-        } else {
-            m_db.exec(QStringLiteral("DELETE FROM gebiet WHERE g_id = :g"), {{QStringLiteral(":g"), g_id}});
-            tx.commit();
-            ok = true;
-        }
-    }
-    puffer.replay();
-    return ok;
+    WriteScope tx(m_db, m_prompt);
+    // Another workstation may have added below it while the question was open.
+    if (verwendet(tx.prompt()))
+        return false;
+    m_db.exec(QStringLiteral("DELETE FROM gebiet WHERE g_id = :g"), {{QStringLiteral(":g"), g_id}});
+    tx.commit();
+    return true;
 }
 
 } // namespace ralivo

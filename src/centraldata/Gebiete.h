@@ -42,6 +42,8 @@ class Gebiete {
     // Region of a node, found by its name (the text before " ["); nullopt for the root
     // and for names that no region carries.
     std::optional<int> gebiet_id(const QString& knotenText);
+    // Whether a region of that name exists, compared as it would be stored (trimmed, at
+    // most 40 characters); shows "Das gleiche Gebiet existiert schon." when it does.
     bool Gleichgebiet(const QString& name);
 
     std::optional<GebietDaten> lesen(int g_id);
@@ -54,6 +56,7 @@ class Gebiete {
     bool eingabeErlaubt(const QString& text);
 
     // New region below gu_id (0: a top-level region). Its key, or nullopt after a message.
+    // Name and abbreviation are stored trimmed and cut to 40 and 10 characters.
     std::optional<int> neu(int gu_id, const QString& gebiet, const QString& abkz);
     bool aendern(int g_id, const QString& gebiet, const QString& abkz);
     // Asks before deleting; false when refused or cancelled.

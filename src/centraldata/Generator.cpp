@@ -7,6 +7,7 @@
 #include "db/Db.h"
 #include "db/Dialect.h"
 #include "db/TDM.h"
+#include "db/WriteScope.h"
 
 #include <QDate>
 #include <QSet>
@@ -280,8 +281,8 @@ std::optional<GeneratorErgebnis> Generator::erzeugen(const GeneratorAuftrag& a) 
     if (a.spieler > 0 && a.vereine == 0)
         throw std::invalid_argument("Spieler ohne Verein");
 
-    Transaction tx(m_db);
-    TDM tdm(m_db, m_prompt);
+    WriteScope tx(m_db, m_prompt);
+    TDM tdm(tx);
 
     // First keys; the ceiling is lowered by the number of rows, so that the last row
     // still fits. Regions have no ceiling of their own.

@@ -1,12 +1,13 @@
 #include "centraldata/Spieler.h"
 
-#include "core/Prompt.h"
-#include "core/Input.h"
 #include "core/Dates.h"
-#include "core/BufferedPrompt.h"
-#include "db/SqlText.h"
+#include "core/Input.h"
+#include "core/Prompt.h"
+#include "core/Texts.h"
 #include "db/Db.h"
+#include "db/SqlText.h"
 #include "db/TDM.h"
+#include "db/WriteScope.h"
 
 namespace ralivo {
 
@@ -15,11 +16,19 @@ const QString kNichtMehrDa = QStringLiteral("Der Datensatz ist nicht mehr vorhan
 const QString kHatAnmeldungen =
     QStringLiteral("Spieler kann nicht gelöscht werden, da dieser noch bei einem Turnier verwendet wird");
 
-// The values as they are stored.
+// The values as they are stored, and so as the duplicate check compares them.
 SpielerDaten gespeichert(const SpielerDaten& d) {
     SpielerDaten s = d;
-    s.name = Spieler::ersterBuchstabeGross(d.name);
-    s.vorname = Spieler::ersterBuchstabeGross(d.vorname);
+    s.name = Spieler::ersterBuchstabeGross(Utils::feldText(d.name));
+    s.vorname = Spieler::ersterBuchstabeGross(Utils::feldText(d.vorname));
+    s.gebdatum = Utils::feldText(d.gebdatum);
+    // A missing player number is one blank, not an empty text.
+    s.spielnr = Utils::feldText(d.spielnr, 20);
+    if (s.spielnr.isEmpty())
+        s.spielnr = QStringLiteral(" ");
+    s.cl_intnr = Utils::feldText(d.cl_intnr, 20);
+    s.qttr = Utils::feldText(d.qttr);
+    s.turlz = Utils::feldText(d.turlz, 80);
     return s;
 }
 } // namespace
@@ -91,24 +100,20 @@ std::optional<int> Spieler::neu(int v_id, SpielerDaten& d) {
     if (!vorpruefen(d))
         return std::nullopt;
     const SpielerDaten werte = gespeichert(d);
-    BufferedPrompt puffer(m_prompt);
     std::optional<int> sl_id;
     {
-        Transaction tx(m_db);
-        if (!dublette(v_id, werte, {}, puffer)) {
-            sl_id =
-                TDM(m_db, puffer).max_ID_table(QStringLiteral("spieler"), QStringLiteral("sl_id"), kDecke);
-            if (sl_id) {
-                m_db.exec(QStringLiteral("INSERT INTO spieler (sl_id, v_id) VALUES (:id, :v)"),
-                          {{QStringLiteral(":id"), *sl_id}, {QStringLiteral(":v"), v_id}});
-                schreiben(*sl_id, werte);
-                tx.commit();
-            }
-        }
+        WriteScope tx(m_db, m_prompt);
+        if (dublette(v_id, werte, {}, tx.prompt()))
+            return std::nullopt;
+        sl_id = TDM(tx).max_ID_table(QStringLiteral("spieler"), QStringLiteral("sl_id"), kDecke);
+        if (!sl_id)
+            return std::nullopt;
+        m_db.exec(QStringLiteral("INSERT INTO spieler (sl_id, v_id) VALUES (:id, :v)"),
+                  {{QStringLiteral(":id"), *sl_id}, {QStringLiteral(":v"), v_id}});
+        schreiben(*sl_id, werte);
+        tx.commit();
     }
-    puffer.replay();
-    if (sl_id)
-        d = werte;
+    d = werte;
     return sl_id;
 }
 
@@ -116,39 +121,35 @@ std::optional<int> Spieler::aendern(int sl_id, int v_id, SpielerDaten& d) {
     if (!vorpruefen(d))
         return std::nullopt;
     const SpielerDaten werte = gespeichert(d);
-    BufferedPrompt puffer(m_prompt);
-    std::optional<int> ziel;
+    int bearbeitet = sl_id;
     {
-        Transaction tx(m_db);
+        WriteScope tx(m_db, m_prompt);
         if (!lesen(sl_id)) {
-            puffer.warning(kNichtMehrDa);
-        } else if (const std::optional<int> kopie = kopieren(sl_id, v_id, puffer)) {
-            const int bearbeitet = *kopie > 0 ? *kopie : sl_id;
-            // The copy and the row it was made from are the same person.
-            if (!dublette(v_id, werte, {sl_id, bearbeitet}, puffer)) {
-                schreiben(bearbeitet, werte);
-                tx.commit();
-                ziel = bearbeitet;
-            }
+            tx.prompt().warning(kNichtMehrDa);
+            return std::nullopt;
         }
+        const std::optional<int> kopie = SpielerTurnier(tx, sl_id, v_id);
+        if (!kopie)
+            return std::nullopt;
+        if (*kopie > 0)
+            bearbeitet = *kopie;
+        // The copy and the row it was made from are the same person.
+        if (dublette(v_id, werte, {sl_id, bearbeitet}, tx.prompt()))
+            return std::nullopt;
+        schreiben(bearbeitet, werte);
+        tx.commit();
     }
-    puffer.replay();
-    if (ziel)
-        d = werte;
-    return ziel;
+    d = werte;
+    return bearbeitet;
 }
 
-std::optional<int> Spieler::SpielerTurnier(int sl_id, int v_id) {
-    return kopieren(sl_id, v_id, m_prompt);
-}
-
-std::optional<int> Spieler::kopieren(int sl_id, int v_id, Prompt& prompt) {
+std::optional<int> Spieler::SpielerTurnier(WriteScope& tx, int sl_id, int v_id) {
     const int anmeldungen = m_db.count(QStringLiteral("SELECT COUNT(*) FROM anmeldung WHERE sl_id = :s"),
                                        {{QStringLiteral(":s"), sl_id}});
     if (anmeldungen < 2)
         return 0;
     const std::optional<int> neu =
-        TDM(m_db, prompt).max_ID_table(QStringLiteral("spieler"), QStringLiteral("sl_id"), kDecke);
+        TDM(tx).max_ID_table(QStringLiteral("spieler"), QStringLiteral("sl_id"), kDecke);
     if (!neu)
         return std::nullopt;
     m_db.exec(
@@ -160,7 +161,7 @@ std::optional<int> Spieler::kopieren(int sl_id, int v_id, Prompt& prompt) {
 }
 
 bool Spieler::Dublette_SpielerVerein(int v_id, const SpielerDaten& d, const std::vector<int>& ausser) {
-    return dublette(v_id, d, ausser, m_prompt);
+    return dublette(v_id, gespeichert(d), ausser, m_prompt);
 }
 
 bool Spieler::dublette(int v_id, const SpielerDaten& d, const std::vector<int>& ausser, Prompt& prompt) {
@@ -185,26 +186,21 @@ bool Spieler::loeschen(int sl_id) {
     const std::optional<SpielerDaten> s = lesen(sl_id);
     if (!s)
         return false;
-    if (TDM(m_db, m_prompt)
-            .prf_del(QStringLiteral("anmeldung"), QStringLiteral("sl_id"), kHatAnmeldungen, sl_id))
+    auto verwendet = [sl_id](TDM&& tdm) {
+        return tdm.prf_del(QStringLiteral("anmeldung"), QStringLiteral("sl_id"), kHatAnmeldungen, sl_id);
+    };
+    if (verwendet(TDM(m_db, m_prompt)))
         return false;
     if (!m_prompt.confirm(QStringLiteral("Soll Datensatz ") + s->vorname + QLatin1Char(' ') + s->name +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    BufferedPrompt puffer(m_prompt);
-    bool ok = false;
-    {
-        Transaction tx(m_db);
-        if (!TDM(m_db, puffer)
-                 .prf_del(QStringLiteral("anmeldung"), QStringLiteral("sl_id"), kHatAnmeldungen, sl_id)) {
-            m_db.exec(QStringLiteral("DELETE FROM spieler WHERE sl_id = :s"),
-                      {{QStringLiteral(":s"), sl_id}});
-            tx.commit();
-            ok = true;
-        }
-    }
-    puffer.replay();
-    return ok;
+    WriteScope tx(m_db, m_prompt);
+    // Checked again: a registration may have come in while the question was open.
+    if (verwendet(TDM(tx)))
+        return false;
+    m_db.exec(QStringLiteral("DELETE FROM spieler WHERE sl_id = :s"), {{QStringLiteral(":s"), sl_id}});
+    tx.commit();
+    return true;
 }
 
 } // namespace ralivo

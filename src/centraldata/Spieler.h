@@ -8,6 +8,7 @@ namespace ralivo {
 
 class Db;
 class Prompt;
+class WriteScope;
 
 // The values of the player edit window.
 struct SpielerDaten {
@@ -51,16 +52,17 @@ class Spieler {
     bool neuMoeglich();
     // OK of the window for a new player of club v_id. The checks run in their order;
     // the normalised birth date and player number are written back into d at once, the
-    // upper-cased names only when the player was saved. Key, or nullopt after a message.
+    // stored values (trimmed, names upper-cased) only when the player was saved. Key, or
+    // nullopt after a message.
     std::optional<int> neu(int v_id, SpielerDaten& d);
     // OK of the window for player sl_id shown in club v_id, with its copy-on-change in
     // the same transaction: the key that now holds the values, or nullopt (nothing
     // written, no copy left).
     std::optional<int> aendern(int sl_id, int v_id, SpielerDaten& d);
 
-    // Copy-on-change inside the caller's transaction: 0 when changed in place, else the
-    // key of the copy (in club v_id); nullopt when no key was left.
-    std::optional<int> SpielerTurnier(int sl_id, int v_id);
+    // Copy-on-change inside the caller's write: 0 when changed in place, else the key of
+    // the copy (in club v_id); nullopt when no key was left.
+    std::optional<int> SpielerTurnier(WriteScope& tx, int sl_id, int v_id);
     // True when a player of club v_id with the same name, first name and birth date
     // exists (players in ausser not counted) and was reported.
     bool Dublette_SpielerVerein(int v_id, const SpielerDaten& d, const std::vector<int>& ausser = {});
@@ -72,7 +74,6 @@ class Spieler {
 
   private:
     bool vorpruefen(SpielerDaten& d);
-    std::optional<int> kopieren(int sl_id, int v_id, Prompt& prompt);
     bool dublette(int v_id, const SpielerDaten& d, const std::vector<int>& ausser, Prompt& prompt);
     void schreiben(int sl_id, const SpielerDaten& d);
 

@@ -1,11 +1,12 @@
 #include "centraldata/Vereine.h"
 
-#include "core/Prompt.h"
 #include "core/Input.h"
-#include "core/BufferedPrompt.h"
-#include "db/SqlText.h"
+#include "core/Prompt.h"
+#include "core/Texts.h"
 #include "db/Db.h"
+#include "db/SqlText.h"
 #include "db/TDM.h"
+#include "db/WriteScope.h"
 
 #include <algorithm>
 
@@ -25,6 +26,15 @@ double zahlwert(const QString& text) {
     while (n < t.size() && t[n].isDigit())
         ++n;
     return n == 0 ? 0.0 : t.left(n).toDouble();
+}
+
+// The values as they are stored, and so as the duplicate check compares them.
+VereinDaten gespeichert(const VereinDaten& w) {
+    VereinDaten s = w;
+    s.vnr = Utils::feldText(w.vnr);
+    s.verein = Utils::feldText(w.verein);
+    s.verein_lg = Utils::feldText(w.verein_lg, 80);
+    return s;
 }
 } // namespace
 
@@ -116,55 +126,45 @@ void Vereine::schreiben(int v_id, const VereinDaten& w) {
          {QStringLiteral(":id"), v_id}});
 }
 
-std::optional<int> Vereine::neu(const VereinDaten& werte) {
-    if (!pruefeFelder(werte))
+std::optional<int> Vereine::neu(const VereinDaten& eingabe) {
+    if (!pruefeFelder(eingabe))
         return std::nullopt;
-    BufferedPrompt puffer(m_prompt);
-    std::optional<int> v_id;
-    {
-        Transaction tx(m_db);
-        if (!dublette(werte, 0, {}, 0, puffer)) {
-            v_id = TDM(m_db, puffer).max_ID_table(QStringLiteral("verein"), QStringLiteral("v_id"), kDecke);
-            if (v_id) {
-                m_db.exec(QStringLiteral("INSERT INTO verein (v_id) VALUES (:id)"),
-                          {{QStringLiteral(":id"), *v_id}});
-                schreiben(*v_id, werte);
-                tx.commit();
-            }
-        }
-    }
-    puffer.replay();
+    const VereinDaten werte = gespeichert(eingabe);
+    WriteScope tx(m_db, m_prompt);
+    if (dublette(werte, 0, {}, 0, tx.prompt()))
+        return std::nullopt;
+    const std::optional<int> v_id =
+        TDM(tx).max_ID_table(QStringLiteral("verein"), QStringLiteral("v_id"), kDecke);
+    if (!v_id)
+        return std::nullopt;
+    m_db.exec(QStringLiteral("INSERT INTO verein (v_id) VALUES (:id)"), {{QStringLiteral(":id"), *v_id}});
+    schreiben(*v_id, werte);
+    tx.commit();
     return v_id;
 }
 
-std::optional<int> Vereine::aendern(int v_id, const VereinDaten& werte) {
-    if (!pruefeFelder(werte))
+std::optional<int> Vereine::aendern(int v_id, const VereinDaten& eingabe) {
+    if (!pruefeFelder(eingabe))
         return std::nullopt;
-    BufferedPrompt puffer(m_prompt);
-    std::optional<int> ziel;
-    {
-        Transaction tx(m_db);
-        const std::optional<VereinDaten> alt = lesen(v_id);
-        if (!alt) {
-            puffer.warning(kNichtMehrDa);
-        } else if (const std::optional<int> kopie = kopieren(v_id, puffer)) {
-            const int bearbeitet = *kopie > 0 ? *kopie : v_id;
-            if (!dublette(werte, bearbeitet, alt->verein, alt->g_id, puffer)) {
-                schreiben(bearbeitet, werte);
-                tx.commit();
-                ziel = bearbeitet;
-            }
-        }
+    const VereinDaten werte = gespeichert(eingabe);
+    WriteScope tx(m_db, m_prompt);
+    const std::optional<VereinDaten> alt = lesen(v_id);
+    if (!alt) {
+        tx.prompt().warning(kNichtMehrDa);
+        return std::nullopt;
     }
-    puffer.replay();
-    return ziel;
+    const std::optional<int> kopie = VereinTurnier(tx, v_id);
+    if (!kopie)
+        return std::nullopt;
+    const int bearbeitet = *kopie > 0 ? *kopie : v_id;
+    if (dublette(werte, bearbeitet, alt->verein, alt->g_id, tx.prompt()))
+        return std::nullopt;
+    schreiben(bearbeitet, werte);
+    tx.commit();
+    return bearbeitet;
 }
 
-std::optional<int> Vereine::VereinTurnier(int v_id) {
-    return kopieren(v_id, m_prompt);
-}
-
-std::optional<int> Vereine::kopieren(int v_id, Prompt& prompt) {
+std::optional<int> Vereine::VereinTurnier(WriteScope& tx, int v_id) {
     const int turniere =
         m_db.count(QStringLiteral("SELECT COUNT(*) FROM (SELECT t_id FROM anmeldung WHERE v_id = :v "
                                   "GROUP BY t_id, v_id) x"),
@@ -172,7 +172,7 @@ std::optional<int> Vereine::kopieren(int v_id, Prompt& prompt) {
     if (turniere < 2)
         return 0;
     const std::optional<int> neu =
-        TDM(m_db, prompt).max_ID_table(QStringLiteral("verein"), QStringLiteral("v_id"), kDeckeKopie);
+        TDM(tx).max_ID_table(QStringLiteral("verein"), QStringLiteral("v_id"), kDeckeKopie);
     if (!neu)
         return std::nullopt;
     m_db.exec(
@@ -184,7 +184,7 @@ std::optional<int> Vereine::kopieren(int v_id, Prompt& prompt) {
 
 bool Vereine::Dublette_Verein(const VereinDaten& werte, int v_id, const QString& geoeffnetVerein,
                               int geoeffnetGId) {
-    return dublette(werte, v_id, geoeffnetVerein, geoeffnetGId, m_prompt);
+    return dublette(gespeichert(werte), v_id, Utils::feldText(geoeffnetVerein), geoeffnetGId, m_prompt);
 }
 
 bool Vereine::dublette(const VereinDaten& w, int v_id, const QString& geoeffnetVerein, int geoeffnetGId,
@@ -221,28 +221,22 @@ bool Vereine::loeschen(int v_id) {
     const std::optional<VereinDaten> v = lesen(v_id);
     if (!v)
         return false;
-    TDM tdm(m_db, m_prompt);
-    if (tdm.prf_del(QStringLiteral("spieler"), QStringLiteral("v_id"), kHatSpieler, v_id) ||
-        tdm.prf_del(QStringLiteral("anmeldung"), QStringLiteral("v_id"), kHatAnmeldungen, v_id))
+    auto verwendet = [v_id](TDM&& tdm) {
+        return tdm.prf_del(QStringLiteral("spieler"), QStringLiteral("v_id"), kHatSpieler, v_id) ||
+               tdm.prf_del(QStringLiteral("anmeldung"), QStringLiteral("v_id"), kHatAnmeldungen, v_id);
+    };
+    if (verwendet(TDM(m_db, m_prompt)))
         return false;
     if (!m_prompt.confirm(QStringLiteral("Soll Verein ") + v->vnr + QLatin1Char(' ') + v->verein +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    BufferedPrompt puffer(m_prompt);
-    bool ok = false;
-    {
-        // Checked again: another workstation may have used the club meanwhile.
-        Transaction tx(m_db);
-        TDM pruefung(m_db, puffer);
-        if (!pruefung.prf_del(QStringLiteral("spieler"), QStringLiteral("v_id"), kHatSpieler, v_id) &&
-            !pruefung.prf_del(QStringLiteral("anmeldung"), QStringLiteral("v_id"), kHatAnmeldungen, v_id)) {
-            m_db.exec(QStringLiteral("DELETE FROM verein WHERE v_id = :v"), {{QStringLiteral(":v"), v_id}});
-            tx.commit();
-            ok = true;
-        }
-    }
-    puffer.replay();
-    return ok;
+    WriteScope tx(m_db, m_prompt);
+    // Checked again: another workstation may have used the club meanwhile.
+    if (verwendet(TDM(tx)))
+        return false;
+    m_db.exec(QStringLiteral("DELETE FROM verein WHERE v_id = :v"), {{QStringLiteral(":v"), v_id}});
+    tx.commit();
+    return true;
 }
 
 } // namespace ralivo

@@ -8,8 +8,10 @@ namespace ralivo {
 
 class Db;
 class Prompt;
+class WriteScope;
 
-// The values of the club edit window.
+// The values of the club edit window. Texts are stored without leading and trailing
+// blanks, verein_lg cut to 80 characters; the duplicate check compares them so.
 struct VereinDaten {
     QString vnr;
     QString verein;
@@ -58,9 +60,9 @@ class Vereine {
     // nothing written and no copy left.
     std::optional<int> aendern(int v_id, const VereinDaten& werte);
 
-    // Copy-on-change, inside the caller's transaction: 0 when the club is changed in
-    // place, else the key of the copy; nullopt when no key was left.
-    std::optional<int> VereinTurnier(int v_id);
+    // Copy-on-change, inside the caller's write: 0 when the club is changed in place, else
+    // the key of the copy; nullopt when no key was left.
+    std::optional<int> VereinTurnier(WriteScope& tx, int v_id);
     // True when a duplicate was reported. v_id: the row being edited (0 for a new club);
     // geoeffnetVerein/geoeffnetGId: name and region the window was opened with.
     bool Dublette_Verein(const VereinDaten& werte, int v_id, const QString& geoeffnetVerein,
@@ -70,7 +72,6 @@ class Vereine {
     bool loeschen(int v_id);
 
   private:
-    std::optional<int> kopieren(int v_id, Prompt& prompt);
     bool pruefeFelder(const VereinDaten& werte);
     bool dublette(const VereinDaten& werte, int v_id, const QString& geoeffnetVerein, int geoeffnetGId,
                   Prompt& prompt);

@@ -14,6 +14,10 @@ QString quoteGuard(const QString& text);
 // links + blanks + rechts, breite characters wide (no blanks when it does not fit).
 QString fixText(const QString& links, const QString& rechts, int breite);
 
+// A name or text field as the services store it: without leading and trailing blanks,
+// cut to breite characters where the column has a width (0: none); never null.
+QString feldText(const QString& text, int breite = 0);
+
 // Fields of a line, each quote-guarded; fields past maxFelder are dropped.
 QStringList felderTeilen(const QString& zeile, const QString& trenner, int maxFelder = 100);
 

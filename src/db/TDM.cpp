@@ -4,6 +4,7 @@
 #include "db/Db.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
+#include "db/WriteScope.h"
 
 namespace ralivo {
 
@@ -12,45 +13,60 @@ void requireSchemaColumn(const QString& table, const QString& column) {
     if (!Schema::hasColumn(table, column))
         throw DbError(QStringLiteral("Unbekannte Spalte: ") + table + QLatin1Char('.') + column);
 }
+
+void ceilingMessage(Prompt& prompt, const QString& table) {
+    prompt.warning(QStringLiteral("Max. Anzahl an ID für Tabelle:") + table + QStringLiteral(" erreicht!"));
+}
 } // namespace
+
+TDM::TDM(WriteScope& scope) : m_db(scope.db()), m_prompt(scope.prompt()) {}
 
 qint64 TDM::naechster(const QString& table, const QString& column) {
     requireSchemaColumn(table, column);
     if (!m_db.inTransaction())
         throw DbError(QStringLiteral("Schlüsselvergabe außerhalb einer Transaktion: ") + table);
     m_db.dialect().lockTableForKeys(m_db, table);
-    const QVariant maxs =
-        m_db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Dialect::quote(column), Dialect::quote(table)));
+    const QVariant maxs = m_db.scalar(
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(Dialect::quote(column), Dialect::quote(table)));
     return maxs.isNull() ? 1 : maxs.toLongLong() + 1;
-}
-
-void TDM::ceilingMessage(const QString& table) {
-    m_prompt.warning(QStringLiteral("Max. Anzahl an ID für Tabelle:") + table + QStringLiteral(" erreicht!"));
 }
 
 std::optional<int> TDM::max_ID_table(const QString& table, const QString& column, int ceiling) {
     const qint64 next = naechster(table, column);
     if (next > ceiling) {
-        ceilingMessage(table);
+        ceilingMessage(m_prompt, table);
         return std::nullopt;
     }
     return static_cast<int>(next);
 }
 
-bool TDM::schluesselFrei(const QString& table, const QString& column, int ceiling) {
-    qint64 next = 0;
-    {
-        Transaction tx(m_db); // only looks; rolled back
-        next = naechster(table, column);
-    }
-    if (next > ceiling) {
-        ceilingMessage(table);
-        return false;
-    }
-    return true;
+std::optional<int> TDM::neuerSchluessel(const QString& table, const QString& column, int ceiling) {
+    const std::optional<int> id = max_ID_table(table, column, ceiling);
+    if (!id || *id >= ceiling)
+        return std::nullopt;
+    return id;
 }
 
-bool TDM::prf_del(const QString& table, const QString& column, const QString& message, const QVariant& value) {
+bool TDM::schluesselFrei(const QString& table, const QString& column, int ceiling) {
+    return frei(table, column, ceiling, false);
+}
+
+bool TDM::neuerSchluesselFrei(const QString& table, const QString& column, int ceiling) {
+    return frei(table, column, ceiling, true);
+}
+
+bool TDM::frei(const QString& table, const QString& column, int ceiling, bool deckeAusgenommen) {
+    WriteScope blick(m_db, m_prompt); // only looks; never committed
+    const qint64 next = naechster(table, column);
+    if (next > ceiling) {
+        ceilingMessage(blick.prompt(), table);
+        return false;
+    }
+    return !deckeAusgenommen || next < ceiling;
+}
+
+bool TDM::prf_del(const QString& table, const QString& column, const QString& message,
+                  const QVariant& value) {
     requireSchemaColumn(table, column);
     const QVariant hit = m_db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :v LIMIT 1")
                                          .arg(Dialect::quote(table), Dialect::quote(column)),

@@ -2,6 +2,7 @@
 
 #include "db/Db.h"
 #include "db/TDM.h"
+#include "db/WriteScope.h"
 
 #include <QFileInfo>
 #include <QHostAddress>
@@ -41,7 +42,7 @@ void jobsInaktiverSchliessen(Db& db, int t_id) {
 std::optional<Registrierung> UserDB(Db& db, Prompt& prompt, const QString& ip) {
     Registrierung r;
     r.ip = ip;
-    Transaction tx(db);
+    WriteScope tx(db, prompt);
     QList<QPair<int, int>> rows; // user_id, aktturnier
     {
         Query q = db.prepare(QStringLiteral("SELECT user_id, aktturnier FROM qz_user WHERE ip = :ip"));
@@ -52,10 +53,10 @@ std::optional<Registrierung> UserDB(Db& db, Prompt& prompt, const QString& ip) {
     if (rows.size() == 1) {
         r.user_id = rows.first().first;
         r.aktturnier = rows.first().second;
-        db.exec(QStringLiteral("UPDATE qz_user SET status = 1 WHERE user_id = :u"), {{QStringLiteral(":u"), r.user_id}});
+        db.exec(QStringLiteral("UPDATE qz_user SET status = 1 WHERE user_id = :u"),
+                {{QStringLiteral(":u"), r.user_id}});
     } else {
-        TDM tdm(db, prompt);
-        const auto id = tdm.max_ID_table(QStringLiteral("qz_user"), QStringLiteral("user_id"), 999);
+        const auto id = TDM(tx).max_ID_table(QStringLiteral("qz_user"), QStringLiteral("user_id"), 999);
         if (!id)
             return std::nullopt;
         r.user_id = *id;
@@ -71,12 +72,14 @@ std::optional<Registrierung> UserDB(Db& db, Prompt& prompt, const QString& ip) {
 
 UserPoll UserCheck(Db& db, int ownUserId) {
     UserPoll p;
-    Query q = db.prepare(QStringLiteral("SELECT user_id, ip, tcp_port, tcp_server FROM qz_user WHERE status = 1"));
+    Query q =
+        db.prepare(QStringLiteral("SELECT user_id, ip, tcp_port, tcp_server FROM qz_user WHERE status = 1"));
     q.exec();
     while (q.next()) {
         TUserAktiv u{q.toInt(0), q.toString(1), q.toInt(2), q.toInt(3)};
         const QString nr = QStringLiteral("%1").arg(u.user_id, 3, 10, QLatin1Char('0'));
-        p.zeilen << (u.tcp_server == 1 ? QStringLiteral("[%1] - TCP %2") : QStringLiteral("[%1] - %2")).arg(nr, u.ip);
+        p.zeilen << (u.tcp_server == 1 ? QStringLiteral("[%1] - TCP %2") : QStringLiteral("[%1] - %2"))
+                        .arg(nr, u.ip);
         if (u.user_id == ownUserId)
             p.selbstAktiv = true;
         p.aktiv.append(u);

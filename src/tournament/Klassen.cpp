@@ -1,9 +1,11 @@
 #include "tournament/Klassen.h"
 
-#include "core/Prompt.h"
 #include "core/Input.h"
+#include "core/Prompt.h"
+#include "core/Texts.h"
 #include "db/Db.h"
-#include "tournament/Schluessel.h"
+#include "db/TDM.h"
+#include "db/WriteScope.h"
 #include "tournament/Turniere.h"
 
 namespace ralivo {
@@ -30,8 +32,8 @@ QString Klassen::name(int kl_id) {
         .toString();
 }
 
-bool Klassen::pruefen(const KlasseDaten& d) {
-    if (!Utils::pruefeEingabe(d.kl_bez, QStringLiteral("Bezeichnung"), m_prompt))
+bool Klassen::pruefen(const KlasseDaten& d, Prompt& prompt) {
+    if (!Utils::pruefeEingabe(d.kl_bez, QStringLiteral("Bezeichnung"), prompt))
         return false;
     if (!d.vorgabe)
         return true;
@@ -39,46 +41,47 @@ bool Klassen::pruefen(const KlasseDaten& d) {
         d.vg_id > 0 && m_db.count(QStringLiteral("SELECT COUNT(*) FROM vg_turnier WHERE vg_id = :vg"),
                                   {{QStringLiteral(":vg"), d.vg_id}}) > 0;
     return Utils::pruefeEingabe(gibtEs ? QString::number(d.vg_id) : QString(),
-                                QStringLiteral("Vorgabeturnier"), m_prompt);
+                                QStringLiteral("Vorgabeturnier"), prompt);
 }
 
 bool Klassen::neuMoeglich() {
-    return Schluessel::frei(m_db, m_prompt, QStringLiteral("klassen"), QStringLiteral("kl_id"), 99999);
+    return TDM(m_db, m_prompt).neuerSchluesselFrei(QStringLiteral("klassen"), QStringLiteral("kl_id"), 99999);
 }
 
 std::optional<int> Klassen::neu(int t_id, const KlasseDaten& d) {
-    if (!pruefen(d))
+    WriteScope tx(m_db, m_prompt);
+    if (!pruefen(d, tx.prompt()))
         return std::nullopt;
-    if (!Turniere(m_db, m_prompt).vorhanden(t_id)) {
-        m_prompt.warning(Turniere::nichtVorhanden(t_id));
+    if (!Turniere(m_db, tx.prompt()).vorhanden(t_id)) {
+        tx.prompt().warning(Turniere::nichtVorhanden(t_id));
         return std::nullopt;
     }
-    Transaction tx(m_db);
-    const auto id =
-        Schluessel::neu(m_db, m_prompt, QStringLiteral("klassen"), QStringLiteral("kl_id"), 99999);
+    const auto id = TDM(tx).neuerSchluessel(QStringLiteral("klassen"), QStringLiteral("kl_id"), 99999);
     if (!id)
         return std::nullopt;
     m_db.exec(QStringLiteral("INSERT INTO klassen (kl_id, t_id, kl_bez, vg_id) VALUES (:kl, :t, :bez, :vg)"),
               {{kKl, *id},
                {QStringLiteral(":t"), t_id},
-               {QStringLiteral(":bez"), d.kl_bez.trimmed().left(80)},
+               {QStringLiteral(":bez"), Utils::feldText(d.kl_bez, 80)},
                {QStringLiteral(":vg"), vorgabeId(d)}});
     tx.commit();
     return id;
 }
 
 bool Klassen::aendern(int kl_id, const KlasseDaten& d) {
-    if (!pruefen(d))
+    WriteScope tx(m_db, m_prompt);
+    if (!pruefen(d, tx.prompt()))
         return false;
     Query q = m_db.prepare(QStringLiteral("UPDATE klassen SET kl_bez = :bez, vg_id = :vg WHERE kl_id = :kl"));
     q.bind({{kKl, kl_id},
-            {QStringLiteral(":bez"), d.kl_bez.trimmed().left(80)},
+            {QStringLiteral(":bez"), Utils::feldText(d.kl_bez, 80)},
             {QStringLiteral(":vg"), vorgabeId(d)}})
         .exec();
     if (q.numRowsAffected() <= 0) {
-        m_prompt.warning(Turniere::nichtMehrVorhanden());
+        tx.prompt().warning(Turniere::nichtMehrVorhanden());
         return false;
     }
+    tx.commit();
     return true;
 }
 
@@ -86,14 +89,18 @@ bool Klassen::loeschen(int kl_id) {
     const std::optional<KlasseDaten> d = lesen(kl_id);
     if (!d)
         return false;
-    const QString anzahl = QStringLiteral("SELECT COUNT(*) FROM konkurrenz WHERE kl_id = :kl");
-    if (m_db.count(anzahl, {{kKl, kl_id}}) > 0)
+    auto hatKonkurrenzen = [this, kl_id] {
+        return m_db.count(QStringLiteral("SELECT COUNT(*) FROM konkurrenz WHERE kl_id = :kl"),
+                          {{kKl, kl_id}}) > 0;
+    };
+    if (hatKonkurrenzen())
         return false;
     if (!m_prompt.confirm(QStringLiteral("Soll Turnierklasse ") + d->kl_bez +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    Transaction tx(m_db);
-    if (m_db.count(anzahl, {{kKl, kl_id}}) > 0)
+    WriteScope tx(m_db, m_prompt);
+    // Another workstation may have added a competition while the question was open.
+    if (hatKonkurrenzen())
         return false;
     m_db.exec(QStringLiteral("DELETE FROM klassen WHERE kl_id = :kl"), {{kKl, kl_id}});
     tx.commit();

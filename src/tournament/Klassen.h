@@ -25,7 +25,7 @@ struct VorgabeturnierEintrag {
 
 // Classes of a tournament.
 class Klassen {
-public:
+  public:
     Klassen(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
 
     // The window checks "Vorgabeturnier" when the class has a handicap tournament (vg_id >= 1).
@@ -33,7 +33,8 @@ public:
     QString name(int kl_id);
 
     bool neuMoeglich();
-    // Requires "Bezeichnung", and "Vorgabeturnier" when the box is checked.
+    // Requires "Bezeichnung", and "Vorgabeturnier" when the box is checked. The name is
+    // stored trimmed and cut to 80 characters.
     std::optional<int> neu(int t_id, const KlasseDaten& d);
     bool aendern(int kl_id, const KlasseDaten& d);
     // Only a class without competitions, after "Soll Turnierklasse … wirklich gelöscht werden ?".
@@ -42,8 +43,8 @@ public:
     // Lookup of the handicap tournaments, by name.
     std::vector<VorgabeturnierEintrag> vorgabeturniere();
 
-private:
-    bool pruefen(const KlasseDaten& d);
+  private:
+    bool pruefen(const KlasseDaten& d, Prompt& prompt);
 
     Db& m_db;
     Prompt& m_prompt;

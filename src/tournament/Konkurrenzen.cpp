@@ -1,10 +1,12 @@
 #include "tournament/Konkurrenzen.h"
 
-#include "core/Prompt.h"
 #include "core/Input.h"
+#include "core/Prompt.h"
+#include "core/Texts.h"
 #include "db/Db.h"
+#include "db/TDM.h"
+#include "db/WriteScope.h"
 #include "tournament/Klassen.h"
-#include "tournament/Schluessel.h"
 #include "tournament/Turniere.h"
 
 namespace ralivo {
@@ -96,12 +98,12 @@ bool Konkurrenzen::pruefen(const KonkurrenzDaten& d) {
 
 namespace {
 Binds werte(const KonkurrenzDaten& d) {
-    return {{QStringLiteral(":bez"), d.kn_bez.trimmed().left(80)},
-            {QStringLiteral(":abkz"), d.kn_abkz.trimmed().left(10)},
-            {QStringLiteral(":stg"), d.stg.trimmed().left(8)},
+    return {{QStringLiteral(":bez"), Utils::feldText(d.kn_bez, 80)},
+            {QStringLiteral(":abkz"), Utils::feldText(d.kn_abkz, 10)},
+            {QStringLiteral(":stg"), Utils::feldText(d.stg, 8)},
             {QStringLiteral(":typ"), d.typ},
             {QStringLiteral(":start"), Konkurrenzen::startdatetime(d.datum, d.zeit)},
-            {QStringLiteral(":age"), d.cl_agegroup.trimmed().left(30)},
+            {QStringLiteral(":age"), Utils::feldText(d.cl_agegroup, 30)},
             {QStringLiteral(":ges"), qBound(0, d.geschlecht, 2)},
             {QStringLiteral(":bst"), d.keinStichtag ? QString() : d.b_stichtag.toString(kDatum)},
             {QStringLiteral(":est"), d.keinStichtag ? QString() : d.e_stichtag.toString(kDatum)},
@@ -111,19 +113,19 @@ Binds werte(const KonkurrenzDaten& d) {
 } // namespace
 
 bool Konkurrenzen::neuMoeglich() {
-    return Schluessel::frei(m_db, m_prompt, QStringLiteral("konkurrenz"), QStringLiteral("kn_id"), 99999);
+    return TDM(m_db, m_prompt)
+        .neuerSchluesselFrei(QStringLiteral("konkurrenz"), QStringLiteral("kn_id"), 99999);
 }
 
 std::optional<int> Konkurrenzen::neu(int kl_id, const KonkurrenzDaten& d) {
     if (!pruefen(d))
         return std::nullopt;
-    if (!Klassen(m_db, m_prompt).lesen(kl_id)) {
-        m_prompt.warning(Turniere::nichtMehrVorhanden());
+    WriteScope tx(m_db, m_prompt);
+    if (!Klassen(m_db, tx.prompt()).lesen(kl_id)) {
+        tx.prompt().warning(Turniere::nichtMehrVorhanden());
         return std::nullopt;
     }
-    Transaction tx(m_db);
-    const auto id =
-        Schluessel::neu(m_db, m_prompt, QStringLiteral("konkurrenz"), QStringLiteral("kn_id"), 99999);
+    const auto id = TDM(tx).neuerSchluessel(QStringLiteral("konkurrenz"), QStringLiteral("kn_id"), 99999);
     if (!id)
         return std::nullopt;
     Binds b = werte(d);
@@ -144,6 +146,7 @@ bool Konkurrenzen::aendern(int kn_id, const KonkurrenzDaten& d) {
         return false;
     Binds b = werte(d);
     b.emplace_back(kKn, kn_id);
+    WriteScope tx(m_db, m_prompt);
     Query q = m_db.prepare(QStringLiteral(
         "UPDATE konkurrenz SET kn_bez = :bez, kn_abkz = :abkz, stg = :stg, typ = :typ, startdatetime = "
         ":start, "
@@ -151,9 +154,10 @@ bool Konkurrenzen::aendern(int kn_id, const KonkurrenzDaten& d) {
         "e_ttr = :ettr WHERE kn_id = :kn"));
     q.bind(b).exec();
     if (q.numRowsAffected() <= 0) {
-        m_prompt.warning(Turniere::nichtMehrVorhanden());
+        tx.prompt().warning(Turniere::nichtMehrVorhanden());
         return false;
     }
+    tx.commit();
     return true;
 }
 
@@ -164,7 +168,8 @@ bool Konkurrenzen::loeschen(int kn_id) {
     if (!m_prompt.confirm(QStringLiteral("Soll Turnierkonkurrenz ") + bez +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    Transaction tx(m_db);
+    WriteScope tx(m_db, m_prompt);
+    // An entry may have come in while the question was open.
     if (eintraege(kn_id) > 0)
         return false;
     m_db.exec(QStringLiteral("DELETE FROM konkurrenz WHERE kn_id = :kn"), {{kKn, kn_id}});

@@ -1,9 +1,11 @@
 #include "tournament/Kriterien.h"
 
-#include "core/Prompt.h"
 #include "core/Input.h"
+#include "core/Prompt.h"
+#include "core/Texts.h"
 #include "db/Db.h"
-#include "tournament/Schluessel.h"
+#include "db/TDM.h"
+#include "db/WriteScope.h"
 #include "tournament/Turniere.h"
 
 namespace ralivo {
@@ -56,52 +58,54 @@ std::vector<int> Kriterien::stufenZurAuswahl(int kr_id) {
     return out;
 }
 
-bool Kriterien::pruefen(int t_id, int kr_id, const KriteriumDaten& d) {
-    if (!Utils::pruefeEingabe(d.kr_bez, QStringLiteral("Bezeichnung"), m_prompt))
+bool Kriterien::pruefen(int t_id, int kr_id, const KriteriumDaten& d, Prompt& prompt) {
+    if (!Utils::pruefeEingabe(d.kr_bez, QStringLiteral("Bezeichnung"), prompt))
         return false;
     // A level taken meanwhile by another workstation counts as none chosen.
     const bool frei = stufeFrei(t_id, d.stufe, kr_id);
     return Utils::pruefeEingabe(frei ? QString::number(d.stufe) : QString(), QStringLiteral("Stufe Gebiet"),
-                                m_prompt);
+                                prompt);
 }
 
 bool Kriterien::neuMoeglich() {
-    return Schluessel::frei(m_db, m_prompt, QStringLiteral("kriterium"), QStringLiteral("kr_id"), 99999);
+    return TDM(m_db, m_prompt)
+        .neuerSchluesselFrei(QStringLiteral("kriterium"), QStringLiteral("kr_id"), 99999);
 }
 
 std::optional<int> Kriterien::neu(int t_id, const KriteriumDaten& d) {
-    if (!pruefen(t_id, 0, d))
+    WriteScope tx(m_db, m_prompt);
+    if (!pruefen(t_id, 0, d, tx.prompt()))
         return std::nullopt;
-    if (!Turniere(m_db, m_prompt).vorhanden(t_id)) {
-        m_prompt.warning(Turniere::nichtVorhanden(t_id));
+    if (!Turniere(m_db, tx.prompt()).vorhanden(t_id)) {
+        tx.prompt().warning(Turniere::nichtVorhanden(t_id));
         return std::nullopt;
     }
-    Transaction tx(m_db);
-    const auto id =
-        Schluessel::neu(m_db, m_prompt, QStringLiteral("kriterium"), QStringLiteral("kr_id"), 99999);
+    const auto id = TDM(tx).neuerSchluessel(QStringLiteral("kriterium"), QStringLiteral("kr_id"), 99999);
     if (!id)
         return std::nullopt;
     m_db.exec(QStringLiteral("INSERT INTO kriterium (kr_id, t_id, kr_bez, stufe) VALUES (:kr, :t, :bez, :s)"),
               {{kKr, *id},
                {QStringLiteral(":t"), t_id},
-               {QStringLiteral(":bez"), d.kr_bez.trimmed()},
+               {QStringLiteral(":bez"), Utils::feldText(d.kr_bez)},
                {QStringLiteral(":s"), d.stufe}});
     tx.commit();
     return id;
 }
 
 bool Kriterien::aendern(int kr_id, const KriteriumDaten& d) {
-    const auto alt = lesen(kr_id);
-    if (!alt) {
-        m_prompt.warning(Turniere::nichtMehrVorhanden());
+    WriteScope tx(m_db, m_prompt);
+    const QVariant t_id =
+        m_db.scalar(QStringLiteral("SELECT t_id FROM kriterium WHERE kr_id = :kr"), {{kKr, kr_id}});
+    if (!t_id.isValid()) {
+        tx.prompt().warning(Turniere::nichtMehrVorhanden());
         return false;
     }
-    const int t_id =
-        m_db.scalar(QStringLiteral("SELECT t_id FROM kriterium WHERE kr_id = :kr"), {{kKr, kr_id}}).toInt();
-    if (!pruefen(t_id, kr_id, d))
+    if (!pruefen(t_id.toInt(), kr_id, d, tx.prompt()))
         return false;
-    m_db.exec(QStringLiteral("UPDATE kriterium SET kr_bez = :bez, stufe = :s WHERE kr_id = :kr"),
-              {{kKr, kr_id}, {QStringLiteral(":bez"), d.kr_bez.trimmed()}, {QStringLiteral(":s"), d.stufe}});
+    m_db.exec(
+        QStringLiteral("UPDATE kriterium SET kr_bez = :bez, stufe = :s WHERE kr_id = :kr"),
+        {{kKr, kr_id}, {QStringLiteral(":bez"), Utils::feldText(d.kr_bez)}, {QStringLiteral(":s"), d.stufe}});
+    tx.commit();
     return true;
 }
 
@@ -112,7 +116,9 @@ bool Kriterien::loeschen(int kr_id) {
     if (!m_prompt.confirm(QStringLiteral("Soll Kriterium ") + k->kr_bez +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
+    WriteScope tx(m_db, m_prompt);
     m_db.exec(QStringLiteral("DELETE FROM kriterium WHERE kr_id = :kr"), {{kKr, kr_id}});
+    tx.commit();
     return true;
 }
 

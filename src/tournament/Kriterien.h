@@ -26,7 +26,7 @@ struct KriteriumZeile {
 
 // Regional criteria of a tournament: levels 1 to 6, each used once.
 class Kriterien {
-public:
+  public:
     Kriterien(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
 
     // By level.
@@ -45,8 +45,8 @@ public:
     // After "Soll Kriterium … wirklich gelöscht werden ?".
     bool loeschen(int kr_id);
 
-private:
-    bool pruefen(int t_id, int kr_id, const KriteriumDaten& d);
+  private:
+    bool pruefen(int t_id, int kr_id, const KriteriumDaten& d, Prompt& prompt);
     bool stufeFrei(int t_id, int stufe, int kr_id);
 
     Db& m_db;

@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "db/Db.h"
+#include "db/WriteScope.h"
 #include "tournament/Turniere.h"
 
 #include <vector>
@@ -128,31 +129,36 @@ bool TurnierLoeschung::loeschen(int t_id, int user_id, const Status& status) {
         if (status)
             status(text);
     };
-    Turniere turniere(m_db, m_prompt);
-    if (!turniere.vorhanden(t_id)) {
-        m_prompt.warning(Turniere::nichtVorhanden(t_id));
-        return false;
-    }
-    const QString name = turniere.name(t_id);
     const Binds t = {{QStringLiteral(":t"), t_id}};
-    QString schritt;
-    try {
-        Transaction tx(m_db);
-        for (const Schritt& s : schritte()) {
-            schritt = s.text;
-            melde(s.text);
-            for (const QString& sql : s.sql)
-                m_db.exec(sql, t);
+    QString name;
+    {
+        WriteScope tx(m_db, m_prompt);
+        // Checked inside the write: another workstation may have deleted it meanwhile.
+        Turniere turniere(m_db, tx.prompt());
+        if (!turniere.vorhanden(t_id)) {
+            tx.prompt().warning(Turniere::nichtVorhanden(t_id));
+            return false;
         }
-        m_db.exec(QStringLiteral("UPDATE qz_user SET aktturnier = 0 WHERE user_id = :u OR aktturnier = :t"),
-                  {{QStringLiteral(":u"), user_id}, {QStringLiteral(":t"), t_id}});
-        tx.commit();
-    } catch (const DbError& e) {
-        // The transaction is rolled back by now: nothing of the tournament is gone.
-        melde(QString());
-        m_prompt.error(schritt + QStringLiteral(" ist fehlgeschlagen, das Turnier ") + name +
-                       QStringLiteral(" wurde nicht gelöscht.\n") + e.driverText());
-        return false;
+        name = turniere.name(t_id);
+        QString schritt;
+        try {
+            for (const Schritt& s : schritte()) {
+                schritt = s.text;
+                melde(s.text);
+                for (const QString& sql : s.sql)
+                    m_db.exec(sql, t);
+            }
+            m_db.exec(
+                QStringLiteral("UPDATE qz_user SET aktturnier = 0 WHERE user_id = :u OR aktturnier = :t"),
+                {{QStringLiteral(":u"), user_id}, {QStringLiteral(":t"), t_id}});
+            tx.commit();
+        } catch (const DbError& e) {
+            melde(QString());
+            // Shown once the scope has rolled back: nothing of the tournament is gone.
+            tx.prompt().error(schritt + QStringLiteral(" ist fehlgeschlagen, das Turnier ") + name +
+                              QStringLiteral(" wurde nicht gelöscht.\n") + e.driverText());
+            return false;
+        }
     }
     melde(QString());
     m_prompt.info(QStringLiteral("Das Turnier ") + name + QStringLiteral(" wurde komplett gelöscht!"));

@@ -1,9 +1,11 @@
 #include "tournament/Turniere.h"
 
-#include "core/Prompt.h"
 #include "core/Input.h"
+#include "core/Prompt.h"
+#include "core/Texts.h"
 #include "db/Db.h"
-#include "tournament/Schluessel.h"
+#include "db/TDM.h"
+#include "db/WriteScope.h"
 
 namespace ralivo {
 
@@ -12,12 +14,12 @@ const QString kT = QStringLiteral(":t");
 
 // Entry limits of the window; a longer text cannot be typed there.
 Binds werte(const TurnierDaten& d) {
-    return {{QStringLiteral(":bez"), d.tur_bez.trimmed().left(80)},
-            {QStringLiteral(":stgmax"), d.stgmax.trimmed().left(8)},
-            {QStringLiteral(":wkz"), d.wkz.trimmed().left(5)},
-            {QStringLiteral(":ng"), d.ng.trimmed().left(8)},
+    return {{QStringLiteral(":bez"), Utils::feldText(d.tur_bez, 80)},
+            {QStringLiteral(":stgmax"), Utils::feldText(d.stgmax, 8)},
+            {QStringLiteral(":wkz"), Utils::feldText(d.wkz, 5)},
+            {QStringLiteral(":ng"), Utils::feldText(d.ng, 8)},
             {QStringLiteral(":v"), qMax(0, d.v_id)},
-            {QStringLiteral(":cl"), d.cl_tournament.trimmed().left(50)}};
+            {QStringLiteral(":cl"), Utils::feldText(d.cl_tournament, 50)}};
 }
 } // namespace
 
@@ -56,15 +58,14 @@ bool Turniere::pruefen(const TurnierDaten& d) {
 }
 
 bool Turniere::neuMoeglich() {
-    return Schluessel::frei(m_db, m_prompt, QStringLiteral("turniere"), QStringLiteral("t_id"), 99999);
+    return TDM(m_db, m_prompt).neuerSchluesselFrei(QStringLiteral("turniere"), QStringLiteral("t_id"), 99999);
 }
 
 std::optional<int> Turniere::neu(const TurnierDaten& d) {
     if (!pruefen(d))
         return std::nullopt;
-    Transaction tx(m_db);
-    const auto id =
-        Schluessel::neu(m_db, m_prompt, QStringLiteral("turniere"), QStringLiteral("t_id"), 99999);
+    WriteScope tx(m_db, m_prompt);
+    const auto id = TDM(tx).neuerSchluessel(QStringLiteral("turniere"), QStringLiteral("t_id"), 99999);
     if (!id)
         return std::nullopt;
     Binds b = werte(d);
@@ -83,13 +84,15 @@ bool Turniere::aendern(int t_id, const TurnierDaten& d) {
         return false;
     Binds b = werte(d);
     b.emplace_back(kT, t_id);
+    WriteScope tx(m_db, m_prompt);
     Query q = m_db.prepare(QStringLiteral("UPDATE turniere SET tur_bez = :bez, stgmax = :stgmax, wkz = :wkz, "
                                           "ng = :ng, v_id = :v, cl_tournament = :cl WHERE t_id = :t"));
     q.bind(b).exec();
     if (q.numRowsAffected() <= 0) {
-        m_prompt.warning(nichtVorhanden(t_id));
+        tx.prompt().warning(nichtVorhanden(t_id));
         return false;
     }
+    tx.commit();
     return true;
 }
 
@@ -125,7 +128,7 @@ bool Turniere::loeschen(int t_id) {
     if (!m_prompt.confirm(QStringLiteral("Soll Turnier ") + d->tur_bez +
                           QStringLiteral(" wirklich gelöscht werden ?")))
         return false;
-    Transaction tx(m_db);
+    WriteScope tx(m_db, m_prompt);
     // Another workstation may have added something while the question was open.
     if (!istLeer(t_id))
         return false;

@@ -1,9 +1,10 @@
 #include "tournament/Turnierhallen.h"
 
-#include "core/Prompt.h"
 #include "core/Input.h"
+#include "core/Prompt.h"
 #include "db/Db.h"
-#include "tournament/Schluessel.h"
+#include "db/TDM.h"
+#include "db/WriteScope.h"
 #include "tournament/Turniere.h"
 
 namespace ralivo {
@@ -39,25 +40,25 @@ std::vector<HallenaufbauEintrag> Turnierhallen::aufbauten() {
 }
 
 bool Turnierhallen::neuMoeglich() {
-    return Schluessel::frei(m_db, m_prompt, QStringLiteral("tk_turnierhallen"), QStringLiteral("th_id"),
-                            kDecke);
+    return TDM(m_db, m_prompt)
+        .neuerSchluesselFrei(QStringLiteral("tk_turnierhallen"), QStringLiteral("th_id"), kDecke);
 }
 
 std::optional<int> Turnierhallen::neu(int t_id, int hab_id) {
+    WriteScope tx(m_db, m_prompt);
     const bool gibtEs = hab_id > 0 && m_db.count(QStringLiteral("SELECT COUNT(*) FROM zd_hallenaufbau hab "
                                                                 "JOIN zd_halle ha ON ha.ha_id = hab.ha_id "
                                                                 "WHERE hab.hab_id = :hab"),
                                                  {{QStringLiteral(":hab"), hab_id}}) > 0;
     if (!Utils::pruefeEingabe(gibtEs ? QString::number(hab_id) : QString(), QStringLiteral("Bezeichnung"),
-                              m_prompt))
+                              tx.prompt()))
         return std::nullopt;
-    if (!Turniere(m_db, m_prompt).vorhanden(t_id)) {
-        m_prompt.warning(Turniere::nichtVorhanden(t_id));
+    if (!Turniere(m_db, tx.prompt()).vorhanden(t_id)) {
+        tx.prompt().warning(Turniere::nichtVorhanden(t_id));
         return std::nullopt;
     }
-    Transaction tx(m_db);
     const auto id =
-        Schluessel::neu(m_db, m_prompt, QStringLiteral("tk_turnierhallen"), QStringLiteral("th_id"), kDecke);
+        TDM(tx).neuerSchluessel(QStringLiteral("tk_turnierhallen"), QStringLiteral("th_id"), kDecke);
     if (!id)
         return std::nullopt;
     m_db.exec(QStringLiteral("INSERT INTO tk_turnierhallen (th_id, t_id, hab_id, ra_x, ra_y) "
@@ -78,24 +79,33 @@ bool Turnierhallen::loeschen(int th_id) {
     const int t_id = q.toInt(0), hab_id = q.toInt(1);
     const QString halle = q.toString(2);
     q.finish();
-    const int belegt = m_db.count(QStringLiteral("SELECT COUNT(*) FROM sb_ergebnisse erg "
-                                                 "JOIN zd_tische ti ON ti.ts_id = erg.ts_id "
-                                                 "JOIN al_systemfeld syf ON syf.syf_id = erg.syf_id "
-                                                 "JOIN al_conf al ON al.al_id = syf.al_id "
-                                                 "JOIN konkurrenz kn ON kn.kn_id = al.kn_id "
-                                                 "JOIN klassen kl ON kl.kl_id = kn.kl_id "
-                                                 "WHERE ti.hab_id = :hab AND kl.t_id = :t"),
-                                  {{QStringLiteral(":hab"), hab_id}, {QStringLiteral(":t"), t_id}});
-    if (belegt > 0) {
-        m_prompt.warning(QStringLiteral(
+    auto belegt = [this, t_id, hab_id](Prompt& prompt) {
+        const int spiele = m_db.count(QStringLiteral("SELECT COUNT(*) FROM sb_ergebnisse erg "
+                                                     "JOIN zd_tische ti ON ti.ts_id = erg.ts_id "
+                                                     "JOIN al_systemfeld syf ON syf.syf_id = erg.syf_id "
+                                                     "JOIN al_conf al ON al.al_id = syf.al_id "
+                                                     "JOIN konkurrenz kn ON kn.kn_id = al.kn_id "
+                                                     "JOIN klassen kl ON kl.kl_id = kn.kl_id "
+                                                     "WHERE ti.hab_id = :hab AND kl.t_id = :t"),
+                                      {{QStringLiteral(":hab"), hab_id}, {QStringLiteral(":t"), t_id}});
+        if (spiele == 0)
+            return false;
+        prompt.warning(QStringLiteral(
             "Sporthalle kann nicht gelöscht werden, da diese beim Turnier noch verwendet wird!"));
+        return true;
+    };
+    if (belegt(m_prompt))
         return false;
-    }
     if (!m_prompt.confirm(QStringLiteral("Soll Sporthalle ") + halle +
                           QStringLiteral(" bei Turnier wirklich gelöscht werden ?")))
         return false;
+    WriteScope tx(m_db, m_prompt);
+    // A match may have been put on one of its tables while the question was open.
+    if (belegt(tx.prompt()))
+        return false;
     m_db.exec(QStringLiteral("DELETE FROM tk_turnierhallen WHERE th_id = :th"),
               {{QStringLiteral(":th"), th_id}});
+    tx.commit();
     return true;
 }
 

@@ -40,6 +40,7 @@ class MainWindowTest : public ::testing::Test {
 
     std::unique_ptr<TFormHaupt> open() {
         auto w = std::make_unique<TFormHaupt>(paths, *settings, prompt, clock);
+        prompt.watch(w->db());
         w->show();
         w->startconnect();
         return w;

@@ -18,6 +18,7 @@ class StartupTest : public ::testing::Test {
     void SetUp() override {
         paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
+        prompt.watch(db);
     }
     QStringList allFiles() const { return filesBelow(tmp.path()); }
     Startup startup() { return Startup(paths, *settings, prompt); }

@@ -1,5 +1,6 @@
 #include "centraldata/Anschriften.h"
 #include "centraldata/CentralFixture.h"
+#include "db/WriteScope.h"
 #include "support/TestSupport.h"
 
 using namespace ralivo;
@@ -117,9 +118,9 @@ TEST_P(AnschriftenTest, ChangeMakesACopyWhenTwoTournamentClubPairsUseIt) {
     zentral::anmeldung(db(), 3, 2, 2, 3);
     Anschriften a(db(), prompt);
     {
-        Transaction tx(db());
-        EXPECT_EQ(a.AnschriftTurnier(1), 0);
-        EXPECT_EQ(a.AnschriftTurnier(4), 0);
+        WriteScope tx(db(), prompt);
+        EXPECT_EQ(a.AnschriftTurnier(tx, 1), 0);
+        EXPECT_EQ(a.AnschriftTurnier(tx, 4), 0);
     }
     const AnschriftDaten alt = daten(2);
     AnschriftDaten d = alt;

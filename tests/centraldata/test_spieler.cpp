@@ -1,5 +1,6 @@
 #include "centraldata/CentralFixture.h"
 #include "centraldata/Spieler.h"
+#include "db/WriteScope.h"
 #include "support/TestSupport.h"
 
 using namespace ralivo;
@@ -137,9 +138,9 @@ TEST_P(SpielerTest, ChangeWithTwoRegistrationsMakesANewPlayerInTheCurrentClub) {
 TEST_P(SpielerTest, CopyOnChangeCountsRegistrationsOfAnyTournament) {
     zentral::anmeldung(db(), 4, 1, 1, 1); // player 1 twice in the same tournament
     Spieler s(db(), prompt);
-    Transaction tx(db());
-    EXPECT_EQ(s.SpielerTurnier(3, 2), 0);
-    EXPECT_EQ(s.SpielerTurnier(1, 2), 4);
+    WriteScope tx(db(), prompt);
+    EXPECT_EQ(s.SpielerTurnier(tx, 3, 2), 0);
+    EXPECT_EQ(s.SpielerTurnier(tx, 1, 2), 4);
     EXPECT_EQ(db().count("SELECT v_id FROM spieler WHERE sl_id = 4"), 2);
     EXPECT_EQ(db().scalar("SELECT gebdatum FROM spieler WHERE sl_id = 4").toString(), "01.02.1990");
 }

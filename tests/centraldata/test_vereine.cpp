@@ -1,6 +1,7 @@
 #include "centraldata/CentralFixture.h"
 #include "centraldata/Gebiete.h"
 #include "centraldata/Vereine.h"
+#include "db/WriteScope.h"
 #include "support/TestSupport.h"
 
 using namespace ralivo;
@@ -193,10 +194,10 @@ TEST_P(VereineTest, DuplicateCheckOfAChange) {
 
 TEST_P(VereineTest, CopyOnChangeDecidesByTournamentsNotRegistrations) {
     Vereine v(db(), prompt);
-    Transaction tx(db());
-    EXPECT_EQ(v.VereinTurnier(3), 0);
-    EXPECT_EQ(v.VereinTurnier(2), 0);
-    EXPECT_EQ(v.VereinTurnier(1), 5);
+    WriteScope tx(db(), prompt);
+    EXPECT_EQ(v.VereinTurnier(tx, 3), 0);
+    EXPECT_EQ(v.VereinTurnier(tx, 2), 0);
+    EXPECT_EQ(v.VereinTurnier(tx, 1), 5);
     EXPECT_EQ(db().count("SELECT COUNT(*) FROM verein WHERE v_id = 5 AND verein = 'TTC Bonn' AND rg_id = 2"),
               1);
 }

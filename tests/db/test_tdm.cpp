@@ -1,4 +1,5 @@
 #include "db/TDM.h"
+#include "db/WriteScope.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -12,19 +13,49 @@ RALIVO_BACKENDS(TdmTest);
 } // namespace
 
 TEST_P(TdmTest, MaxIdIsLargestPlusOneWithinCeiling) {
-    TDM tdm(db(), prompt);
-    Transaction tx(db());
-    EXPECT_EQ(tdm.max_ID_table("verein", "v_id", 9999), 1);
-    db().exec("INSERT INTO verein (v_id) VALUES (7)");
-    db().exec("INSERT INTO verein (v_id) VALUES (3)");
-    EXPECT_EQ(tdm.max_ID_table("verein", "v_id", 9999), 8);
-    EXPECT_TRUE(prompt.empty());
+    {
+        WriteScope tx(db(), prompt);
+        TDM tdm(tx);
+        EXPECT_EQ(tdm.max_ID_table("verein", "v_id", 9999), 1);
+        db().exec("INSERT INTO verein (v_id) VALUES (7)");
+        db().exec("INSERT INTO verein (v_id) VALUES (3)");
+        EXPECT_EQ(tdm.max_ID_table("verein", "v_id", 9999), 8);
 
-    db().exec("INSERT INTO verein (v_id) VALUES (999)");
-    EXPECT_EQ(tdm.max_ID_table("verein", "v_id", 999), std::nullopt);
-    EXPECT_EQ(prompt.lastText(), QStringLiteral("Max. Anzahl an ID für Tabelle:verein erreicht!"));
-    // A higher ceiling of another caller still gets a key.
-    EXPECT_EQ(tdm.max_ID_table("verein", "v_id", 9999), 1000);
+        db().exec("INSERT INTO verein (v_id) VALUES (999)");
+        EXPECT_EQ(tdm.max_ID_table("verein", "v_id", 999), std::nullopt);
+        // A higher ceiling of another caller still gets a key.
+        EXPECT_EQ(tdm.max_ID_table("verein", "v_id", 9999), 1000);
+        EXPECT_TRUE(prompt.empty()); // the message waits for the end of the write
+    }
+    EXPECT_EQ(prompt.texts(), QStringList{"Max. Anzahl an ID für Tabelle:verein erreicht!"});
+}
+
+// The setup tables never hand out the ceiling itself; only passing it is announced.
+TEST_P(TdmTest, NewKeyStopsBeforeTheCeilingAndTheLookAheadAgrees) {
+    TDM tdm(db(), prompt);
+    struct Fall {
+        int groesster;
+        std::optional<int> schluessel;
+        bool meldung;
+    };
+    for (const Fall& f : {Fall{0, 1, false}, Fall{997, 998, false}, Fall{998, std::nullopt, false},
+                          Fall{999, std::nullopt, true}}) {
+        SCOPED_TRACE(f.groesster);
+        db().exec("DELETE FROM tk_turnierhallen");
+        if (f.groesster > 0)
+            db().exec("INSERT INTO tk_turnierhallen (th_id) VALUES (:k)", {{":k", f.groesster}});
+        const size_t vorher = prompt.log().size();
+        EXPECT_EQ(tdm.neuerSchluesselFrei("tk_turnierhallen", "th_id", 999), f.schluessel.has_value());
+        {
+            WriteScope tx(db(), prompt);
+            EXPECT_EQ(TDM(tx).neuerSchluessel("tk_turnierhallen", "th_id", 999), f.schluessel);
+        }
+        EXPECT_EQ(prompt.log().size() - vorher, f.meldung ? 2u : 0u);
+    }
+    EXPECT_EQ(prompt.lastText(), "Max. Anzahl an ID für Tabelle:tk_turnierhallen erreicht!");
+    // The central tables do hand out the ceiling itself.
+    db().exec("UPDATE tk_turnierhallen SET th_id = 998");
+    EXPECT_TRUE(tdm.schluesselFrei("tk_turnierhallen", "th_id", 999));
 }
 
 TEST_P(TdmTest, MaxIdRefusesOutsideTransactionAndUnknownNames) {
@@ -105,5 +136,7 @@ TEST_P(TdmTest, FourProcessesNeverShareAKey) {
     EXPECT_EQ(db().count("SELECT COUNT(DISTINCT g_id) FROM gebiet"), 2000);
     EXPECT_EQ(db().count("SELECT MAX(g_id) FROM gebiet"), 2000);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(db().count("SELECT COUNT(*) FROM gebiet WHERE gebiet = :g", {{":g", QString("ws%1").arg(i)}}), 500);
+        EXPECT_EQ(
+            db().count("SELECT COUNT(*) FROM gebiet WHERE gebiet = :g", {{":g", QString("ws%1").arg(i)}}),
+            500);
 }

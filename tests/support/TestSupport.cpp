@@ -11,8 +11,12 @@
 
 namespace ralivo::test {
 
-QString templatePath() { return QStringLiteral(RALIVO_TEMPLATE); }
-QString binDir() { return QStringLiteral(RALIVO_BIN_DIR); }
+QString templatePath() {
+    return QStringLiteral(RALIVO_TEMPLATE);
+}
+QString binDir() {
+    return QStringLiteral(RALIVO_BIN_DIR);
+}
 AppPaths installedProgram(const QTemporaryDir& root) {
     QDir(root.path()).mkpath(QStringLiteral("prog/NeuDB"));
     if (!QFile::copy(templatePath(), root.filePath(QStringLiteral("prog/NeuDB/neu_rlv40db.sqlite"))))
@@ -32,7 +36,9 @@ QStringList filesBelow(const QString& root) {
     return out;
 }
 
-QString pgUrl() { return qEnvironmentVariable("RALIVO_TEST_PG"); }
+QString pgUrl() {
+    return qEnvironmentVariable("RALIVO_TEST_PG");
+}
 
 TestDatabase::TestDatabase(Backend backend, bool legacy) : m_backend(backend) {
     if (backend == Backend::Sqlite) {
@@ -88,6 +94,12 @@ void BackendTest::SetUp() {
     if (GetParam() == TestDatabase::Backend::Postgres && pgUrl().isEmpty())
         GTEST_SKIP() << "RALIVO_TEST_PG not set";
     m_database = std::make_unique<TestDatabase>(GetParam());
+    prompt.watch(m_database->db());
+}
+
+void BackendTest::TearDown() {
+    prompt.unwatch();
+    m_database.reset();
 }
 
 std::string backendName(const ::testing::TestParamInfo<TestDatabase::Backend>& info) {

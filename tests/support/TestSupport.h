@@ -10,7 +10,9 @@
 #include <memory>
 
 // Readable QString values in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace ralivo::test {
 
@@ -29,7 +31,7 @@ QString pgUrl();
 // A fresh database for one test: a copy of the template in a temporary folder, or a
 // schema of its own on the test server. Dropped again at the end.
 class TestDatabase {
-public:
+  public:
     enum class Backend { Sqlite, Postgres };
     explicit TestDatabase(Backend backend, bool legacy = false);
     ~TestDatabase();
@@ -40,7 +42,7 @@ public:
     QString url() const; // for ralivo-cli: file path or postgresql:// URL with schema
     QString dir() const { return m_dir.path(); }
 
-private:
+  private:
     Backend m_backend;
     QTemporaryDir m_dir;
     DbDescriptor m_descriptor;
@@ -50,25 +52,26 @@ private:
 
 // Runs a test body on SQLite and, when a server is given, on PostgreSQL.
 class BackendTest : public ::testing::TestWithParam<TestDatabase::Backend> {
-protected:
+  protected:
     void SetUp() override;
-    void TearDown() override { m_database.reset(); }
+    void TearDown() override;
     Db& db() { return m_database->db(); }
     TestDatabase& database() { return *m_database; }
     bool isPg() const { return GetParam() == TestDatabase::Backend::Postgres; }
 
+    // Watches db(): a message while a transaction is open fails the test.
     ScriptPrompt prompt;
 
-private:
+  private:
     std::unique_ptr<TestDatabase> m_database;
 };
 
 std::string backendName(const ::testing::TestParamInfo<TestDatabase::Backend>& info);
 
-#define RALIVO_BACKENDS(Fixture)                                                                               \
-    INSTANTIATE_TEST_SUITE_P(Backends, Fixture,                                                                 \
-                             ::testing::Values(::ralivo::test::TestDatabase::Backend::Sqlite,                    \
-                                               ::ralivo::test::TestDatabase::Backend::Postgres),                 \
+#define RALIVO_BACKENDS(Fixture)                                                                             \
+    INSTANTIATE_TEST_SUITE_P(Backends, Fixture,                                                              \
+                             ::testing::Values(::ralivo::test::TestDatabase::Backend::Sqlite,                \
+                                               ::ralivo::test::TestDatabase::Backend::Postgres),             \
                              ::ralivo::test::backendName)
 
 } // namespace ralivo::test

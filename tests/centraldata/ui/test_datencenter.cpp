@@ -81,6 +81,7 @@ void waehleText(QComboBox* c, const QString& text) {
 class DatenCenterTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        prompt.watch(db());
         zentral::regionen(db());
         zentral::anschrift(db(), 1, "Meier", "Eva", "Bonn");
         zentral::verein(db(), 1, "100", "TTC Bonn", 4, 1);

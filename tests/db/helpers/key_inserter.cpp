@@ -3,6 +3,7 @@
 #include "cli/CliPrompt.h"
 #include "db/Db.h"
 #include "db/TDM.h"
+#include "db/WriteScope.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -18,14 +19,16 @@ int main(int argc, char** argv) {
         ralivo::Db db;
         db.open(*d);
         ralivo::CliPrompt prompt;
-        ralivo::TDM tdm(db, prompt);
         for (int i = 0; i < count; ++i) {
-            ralivo::Transaction tx(db);
-            const auto id = tdm.max_ID_table(QStringLiteral("gebiet"), QStringLiteral("g_id"), 999999);
+            ralivo::WriteScope tx(db, prompt);
+            const auto id =
+                ralivo::TDM(tx).max_ID_table(QStringLiteral("gebiet"), QStringLiteral("g_id"), 999999);
             if (!id)
                 return 1;
             db.exec(QStringLiteral("INSERT INTO gebiet (g_id, gebiet, abkz, gu_id) VALUES (:id, :g, :a, 0)"),
-                    {{QStringLiteral(":id"), *id}, {QStringLiteral(":g"), tag}, {QStringLiteral(":a"), QString::number(i)}});
+                    {{QStringLiteral(":id"), *id},
+                     {QStringLiteral(":g"), tag},
+                     {QStringLiteral(":a"), QString::number(i)}});
             tx.commit();
         }
     } catch (const ralivo::DbError& e) {

@@ -133,6 +133,7 @@ class KonfigurationTest : public ::testing::Test {
 
     void oeffnen() {
         w = std::make_unique<TFormHaupt>(paths, *settings, prompt, clock);
+        prompt.watch(w->db());
         w->show();
         w->startconnect();
         ASSERT_FALSE(w->appclose());
