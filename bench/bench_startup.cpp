@@ -263,7 +263,7 @@ void BM_OpenTreeHeader(benchmark::State& state) {
         openExistingDatabase(db, DbDescriptor::sqlite(path)); // as start-up does: examined first
         benchmark::DoNotOptimize(Tabellen_Aenderung(db));
         TreeNode root = turnierBaumLesen(db);
-        Kopfdaten k = Kopfdaten_Turnier(db, kAktTurnier);
+        Kopfdaten k = kopfdatenLesen(db, kAktTurnier);
         benchmark::DoNotOptimize(root);
         benchmark::DoNotOptimize(k);
     }
@@ -283,7 +283,7 @@ void BM_KlasseStatus(benchmark::State& state) {
     Db db;
     db.open(DbDescriptor::sqlite(fixture().path));
     for (auto _ : state) {
-        StatusErgebnis s = KlasseStatus_Turnier(db, kAktTurnier, QStringLiteral("2026-12-13 10:00:00"));
+        StatusErgebnis s = klassenStatusBerechnen(db, kAktTurnier, QStringLiteral("2026-12-13 10:00:00"));
         benchmark::DoNotOptimize(s);
     }
 }

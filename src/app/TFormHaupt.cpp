@@ -4,7 +4,7 @@
 #include "app/Startup.h"
 #include "app/TurnierBaumAnsicht.h"
 #include "app/TurnierKopfAnsicht.h"
-#include "centraldata/ui/TFormDatenCenter.h"
+#include "centraldata/ui/DatenCenterDialog.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/Settings.h"
@@ -325,7 +325,7 @@ void TFormHaupt::datenCenter(int v_id) {
     // Modal, also above the tournament window whose "&Datencenter" button opens it.
     QDialog dlg(this);
     dlg.setWindowTitle(QStringLiteral("Ralivo - Daten-Center"));
-    auto* center = new TFormDatenCenter(m_db, m_prompt, &dlg);
+    auto* center = new DatenCenterDialog(m_db, m_prompt, &dlg);
     center->setWindowFlags(Qt::Widget);
     auto* layout = new QVBoxLayout(&dlg);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -436,13 +436,13 @@ void TFormHaupt::Kopfdaten_Turnier(int t_id) {
     m_status[0]->setText(QStringLiteral("Turnierdaten werden aktualisiert!"));
     const auto fertig = qScopeGuard([this] { m_status[0]->clear(); });
     m_kopf->setDatenbank(m_dbpath);
-    m_kopf->zeigen(ralivo::Kopfdaten_Turnier(m_db, t_id));
+    m_kopf->zeigen(kopfdatenLesen(m_db, t_id));
 }
 
 void TFormHaupt::KlasseStatus_Turnier(int t_id) {
     m_status[0]->setText(QStringLiteral("Status Konkurrenzen/Auslosung werden aktualisiert!"));
     const auto fertig = qScopeGuard([this] { m_status[0]->clear(); });
-    m_baum->statusSetzen(ralivo::KlasseStatus_Turnier(m_db, t_id, m_clock.nowText()), m_aktturnier);
+    m_baum->statusSetzen(klassenStatusBerechnen(m_db, t_id, m_clock.nowText()), m_aktturnier);
 }
 
 QString TFormHaupt::headerValue(const QString& caption) const {

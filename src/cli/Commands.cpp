@@ -91,7 +91,7 @@ int cmdHeader(const QStringList& a, QTextStream& out) {
     CliPrompt prompt;
     if (!Turniere(db, prompt).vorhanden(t_id))
         throw Refusal(Turniere::nichtVorhanden(t_id));
-    const Kopfdaten k = Kopfdaten_Turnier(db, t_id);
+    const Kopfdaten k = kopfdatenLesen(db, t_id);
     out << "Teilnehmer:\t" << k.teilnehmer << '\n';
     out << "Starts:\t" << k.starts << '\n';
     out << "Vereine:\t" << k.vereine << '\n';

@@ -138,7 +138,7 @@ TreeNode turnierBaumMitStatus(Db& db, const QString& clockText) {
     TreeNode root = turnierBaumLesen(db);
     QHash<int, int> felder, konkurrenzen;
     for (const TreeNode& turnier : root.children) {
-        const StatusErgebnis s = KlasseStatus_Turnier(db, turnier.info.t_id, clockText);
+        const StatusErgebnis s = klassenStatusBerechnen(db, turnier.info.t_id, clockText);
         felder.insert(s.feldstatus);
         konkurrenzen.insert(s.klstat);
     }

@@ -35,12 +35,12 @@ enum class NodeColour { Normal, Black, Blue, Red, Green };
 // their entry counts, draws and system fields. Reads everything in a handful of queries.
 TreeNode turnierBaumLesen(Db& db);
 
-// Field statuses computed by KlasseStatus_Turnier, written into the field nodes.
+// Field statuses computed by klassenStatusBerechnen, written into the field nodes.
 void applyFieldStatus(TreeNode& root, const QHash<int, int>& fieldStatus,
                       const QHash<int, int>& competitionStatus);
 
 // The tree with the status of every tournament's competitions and fields recomputed and
-// stored (KlasseStatus_Turnier for each tournament), as the command line prints it.
+// stored (klassenStatusBerechnen for each tournament), as the command line prints it.
 TreeNode turnierBaumMitStatus(Db& db, const QString& clockText);
 
 // How a node is drawn: nodes of other tournaments normal, of the current one bold and

@@ -21,7 +21,7 @@ QString Kopfdaten::serienTitel(int serie) const {
     return serienName(serie) + QLatin1Char('[') + QString::number(serienAnzahl(serie)) + QLatin1Char(']');
 }
 
-Kopfdaten Kopfdaten_Turnier(Db& db, int t_id) {
+Kopfdaten kopfdatenLesen(Db& db, int t_id) {
     const Binds tid = {{QStringLiteral(":t"), t_id}};
     Kopfdaten k;
     k.teilnehmer = db.count(QStringLiteral("SELECT COUNT(*) FROM anmeldung WHERE t_id = :t"), tid);

@@ -21,6 +21,6 @@ struct Kopfdaten {
     int serienAnzahl(int serie) const { return spiele[serienStatus[serie]]; }
 };
 
-Kopfdaten Kopfdaten_Turnier(Db& db, int t_id);
+Kopfdaten kopfdatenLesen(Db& db, int t_id);
 
 } // namespace ralivo

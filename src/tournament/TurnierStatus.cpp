@@ -49,7 +49,7 @@ int tagesCode(const QString& startdatetime, const QString& clockText, bool start
     return started ? 1 : 2;
 }
 
-StatusErgebnis KlasseStatus_Turnier(Db& db, int t_id, const QString& clockText) {
+StatusErgebnis klassenStatusBerechnen(Db& db, int t_id, const QString& clockText) {
     const Binds tid = {{QStringLiteral(":t"), t_id}};
 
     struct Kn {

@@ -23,6 +23,6 @@ int tagesCode(const QString& startdatetime, const QString& clockText, bool start
 
 // Recomputes and stores the status of every competition of a tournament (one
 // transaction) and returns it together with the field statuses for the tree.
-StatusErgebnis KlasseStatus_Turnier(Db& db, int t_id, const QString& clockText);
+StatusErgebnis klassenStatusBerechnen(Db& db, int t_id, const QString& clockText);
 
 } // namespace ralivo

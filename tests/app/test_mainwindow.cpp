@@ -1,6 +1,6 @@
 #include "app/Application.h"
 #include "app/TFormHaupt.h"
-#include "centraldata/ui/TFormDatenCenter.h"
+#include "centraldata/ui/DatenCenterDialog.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "support/Fixtures.h"
@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, DatenCenterOpensModalOnTheClub) {
     QTimer::singleShot(0, [&] {
         QWidget* dlg = QApplication::activeModalWidget();
         modal = dlg && dlg == w->datenCenterOffen();
-        if (auto* center = dlg ? dlg->findChild<TFormDatenCenter*>() : nullptr)
+        if (auto* center = dlg ? dlg->findChild<DatenCenterDialog*>() : nullptr)
             aktuell = center->aktuellerVerein();
         if (dlg)
             dlg->close();

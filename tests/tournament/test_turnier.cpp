@@ -66,7 +66,7 @@ class TurnierTest : public BackendTest {
     TreeNode statusTree() {
         QHash<int, int> felder, konkurrenzen;
         for (int t : {1, 2}) {
-            const StatusErgebnis s = KlasseStatus_Turnier(db(), t, kUhr);
+            const StatusErgebnis s = klassenStatusBerechnen(db(), t, kUhr);
             felder.insert(s.feldstatus);
             konkurrenzen.insert(s.klstat);
         }
@@ -135,7 +135,7 @@ TEST_P(TurnierTest, ColoursOfTheCurrentTournament) {
 
 TEST_P(TurnierTest, NotOnItsDayNeverBlueOrRed) {
     // The day after: every day code is 0.
-    const StatusErgebnis s = KlasseStatus_Turnier(db(), 1, "2026-12-14 00:00:00");
+    const StatusErgebnis s = klassenStatusBerechnen(db(), 1, "2026-12-14 00:00:00");
     for (auto it = s.klstat.cbegin(); it != s.klstat.cend(); ++it) {
         EXPECT_EQ(it.value() % 10, 0) << it.key();
         const NodeColour c = nodeColour({1, 1, it.key(), 0, 0, it.value()}, 1);
@@ -171,7 +171,7 @@ TEST(StatusAuslosung, FromMatchStatuses) {
 }
 
 TEST_P(TurnierTest, HeaderCountsAndChartSeries) {
-    const Kopfdaten k = Kopfdaten_Turnier(db(), 1);
+    const Kopfdaten k = kopfdatenLesen(db(), 1);
     EXPECT_EQ(k.teilnehmer, 4);
     EXPECT_EQ(k.starts, 4);
     EXPECT_EQ(k.vereine, 3);

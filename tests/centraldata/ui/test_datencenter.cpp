@@ -1,11 +1,11 @@
 #include "centraldata/CentralFixture.h"
 #include "widgets/ListenModell.h"
-#include "centraldata/ui/TFormAnschrift.h"
-#include "centraldata/ui/TFormAnschriften.h"
-#include "centraldata/ui/TFormDatenCenter.h"
-#include "centraldata/ui/TFormGebiet.h"
-#include "centraldata/ui/TFormSpieler.h"
-#include "centraldata/ui/TFormVerein.h"
+#include "centraldata/ui/AnschriftDialog.h"
+#include "centraldata/ui/AnschriftenDialog.h"
+#include "centraldata/ui/DatenCenterDialog.h"
+#include "centraldata/ui/GebietDialog.h"
+#include "centraldata/ui/SpielerDialog.h"
+#include "centraldata/ui/VereinDialog.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -92,16 +92,16 @@ class DatenCenterTest : public ::testing::Test {
         zentral::anmeldung(db(), 1, 1, 1, 1);
     }
 
-    std::unique_ptr<TFormDatenCenter> fenster() {
-        auto w = std::make_unique<TFormDatenCenter>(db(), prompt);
+    std::unique_ptr<DatenCenterDialog> fenster() {
+        auto w = std::make_unique<DatenCenterDialog>(db(), prompt);
         w->showPositioned();
         return w;
     }
-    QTreeWidgetItem* knoten(TFormDatenCenter& w, const QString& text) {
+    QTreeWidgetItem* knoten(DatenCenterDialog& w, const QString& text) {
         const auto treffer = w.baum()->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return treffer.isEmpty() ? nullptr : treffer.first();
     }
-    void klickKnoten(TFormDatenCenter& w, const QString& text) {
+    void klickKnoten(DatenCenterDialog& w, const QString& text) {
         QTreeWidgetItem* k = knoten(w, text);
         ASSERT_TRUE(k) << text.toStdString();
         QTest::mouseClick(w.baum()->viewport(), Qt::LeftButton, {}, w.baum()->visualItemRect(k).center());
@@ -172,7 +172,7 @@ TEST_F(DatenCenterTest, ShowsRegion1SubtreeWithCountersBoldRowsAndColour) {
 }
 
 TEST_F(DatenCenterTest, PositionedOnAClubOutsideTheListedSubtree) {
-    TFormDatenCenter w(db(), prompt);
+    DatenCenterDialog w(db(), prompt);
     w.showPositioned(3);
     EXPECT_EQ(w.baum()->currentItem()->text(0), "Ausland [AL]");
     EXPECT_EQ(w.aktuellerVerein(), 3);
@@ -196,7 +196,7 @@ TEST_F(DatenCenterTest, RegionsAreMadeChangedAndDeletedThroughTheTreeMenu) {
 
     // New region below Bezirk Köln; the typed "[" is refused and dropped.
     klickKnoten(*w, "Bezirk Köln [KÖ]");
-    beiDialog<TFormGebiet>([this](TFormGebiet* d) {
+    beiDialog<GebietDialog>([this](GebietDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Gebiet Neu/Ändern");
         EXPECT_EQ(d->tag(), 1);
         QTest::keyClicks(d->gebietFeld(), "Kreis [Sieg");
@@ -217,7 +217,7 @@ TEST_F(DatenCenterTest, RegionsAreMadeChangedAndDeletedThroughTheTreeMenu) {
     EXPECT_EQ(w->vereinAnzahl()->text(), "Anzahl: 0");
     w->menueVorbereiten();
     EXPECT_TRUE(w->menueLoeschen()->isEnabled());
-    beiDialog<TFormGebiet>([this](TFormGebiet* d) {
+    beiDialog<GebietDialog>([this](GebietDialog* d) {
         EXPECT_EQ(d->tag(), 0);
         EXPECT_EQ(d->gebietFeld()->text(), "Kreis Sieg");
         ok(d);
@@ -238,7 +238,7 @@ TEST_F(DatenCenterTest, RegionsAreMadeChangedAndDeletedThroughTheTreeMenu) {
 
     // Below the root: a top-level region.
     klickKnoten(*w, "Tischtennis Regionen");
-    beiDialog<TFormGebiet>([](TFormGebiet* d) {
+    beiDialog<GebietDialog>([](GebietDialog* d) {
         d->gebietFeld()->setText("Niederlande");
         d->abkzFeld()->setText("NL");
         ok(d);
@@ -252,7 +252,7 @@ TEST_F(DatenCenterTest, RegionsAreMadeChangedAndDeletedThroughTheTreeMenu) {
 TEST_F(DatenCenterTest, ClubsAreMadeChangedAndDeletedThroughTheButtons) {
     auto w = fenster();
     klickKnoten(*w, "Bezirk Aachen [AC]");
-    beiDialog<TFormVerein>([](TFormVerein* d) {
+    beiDialog<VereinDialog>([](VereinDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Verein Neu/Ändern");
         EXPECT_EQ(d->gebietAuswahl()->currentText(), "Bezirk Aachen"); // preset from the tree
         d->vnrFeld()->setText("500");
@@ -268,7 +268,7 @@ TEST_F(DatenCenterTest, ClubsAreMadeChangedAndDeletedThroughTheButtons) {
     EXPECT_EQ(db().count("SELECT n_id FROM verein WHERE v_id = 4"), 1);
 
     // A duplicate keeps the window open; Cancel then writes nothing.
-    beiDialog<TFormVerein>([this](TFormVerein* d) {
+    beiDialog<VereinDialog>([this](VereinDialog* d) {
         d->vnrFeld()->setText("501");
         d->vereinFeld()->setText("TTC Neu");
         d->vereinLgFeld()->setText("x");
@@ -280,7 +280,7 @@ TEST_F(DatenCenterTest, ClubsAreMadeChangedAndDeletedThroughTheButtons) {
     w->vereinNeuKnopf()->click();
     EXPECT_EQ(anzahl("verein"), 4);
 
-    beiDialog<TFormVerein>([](TFormVerein* d) {
+    beiDialog<VereinDialog>([](VereinDialog* d) {
         EXPECT_EQ(d->tag(), 0);
         EXPECT_EQ(d->vereinFeld()->text(), "TTC Neu");
         d->vereinFeld()->setText("TTC Neu 1");
@@ -310,14 +310,14 @@ TEST_F(DatenCenterTest, ChangingAClubOfTwoTournamentsListsTheCopyAndCancelLeaves
     auto w = fenster();
     klickZeile(w->vereinListe(), 1);
     ASSERT_EQ(w->aktuellerVerein(), 1);
-    beiDialog<TFormVerein>([](TFormVerein* d) {
+    beiDialog<VereinDialog>([](VereinDialog* d) {
         d->vereinFeld()->setText("TTC Bonn 1950");
         abbrechen(d);
     });
     w->vereinAendernKnopf()->click();
     EXPECT_EQ(anzahl("verein"), 3);
 
-    beiDialog<TFormVerein>([](TFormVerein* d) {
+    beiDialog<VereinDialog>([](VereinDialog* d) {
         d->vereinFeld()->setText("TTC Bonn 1950");
         ok(d);
     });
@@ -330,7 +330,7 @@ TEST_F(DatenCenterTest, ChangingAClubOfTwoTournamentsListsTheCopyAndCancelLeaves
 TEST_F(DatenCenterTest, PlayersAreMadeChangedAndDeletedThroughTheButtons) {
     auto w = fenster();
     klickZeile(w->vereinListe(), 1);
-    beiDialog<TFormSpieler>([](TFormSpieler* d) {
+    beiDialog<SpielerDialog>([](SpielerDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Spieler Neu/Ändern");
         EXPECT_FALSE(d->maennlich()->isChecked());
         EXPECT_FALSE(d->weiblich()->isChecked());
@@ -348,7 +348,7 @@ TEST_F(DatenCenterTest, PlayersAreMadeChangedAndDeletedThroughTheButtons) {
     EXPECT_EQ(w->spielerModell()->text(2, 3), "weiblich");
     EXPECT_EQ(w->spielerModell()->text(2, 4), " ");
 
-    beiDialog<TFormSpieler>([this](TFormSpieler* d) {
+    beiDialog<SpielerDialog>([this](SpielerDialog* d) {
         EXPECT_TRUE(d->weiblich()->isChecked());
         d->gebdatumFeld()->setText("1.1.");
         ok(d);
@@ -371,17 +371,17 @@ TEST_F(DatenCenterTest, PlayersAreMadeChangedAndDeletedThroughTheButtons) {
 }
 
 TEST_F(DatenCenterTest, AddressListMakesChangesAndDeletes) {
-    TFormAnschriften liste(db(), prompt);
+    AnschriftenDialog liste(db(), prompt);
     EXPECT_EQ(liste.windowTitle(), "Anschriften");
     EXPECT_EQ(liste.anzahl()->text(), "Anzahl: 1");
-    beiDialog<TFormAnschrift>([](TFormAnschrift* d) {
+    beiDialog<AnschriftDialog>([](AnschriftDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Anschrift Neu/Ändern");
-        d->feld(TFormAnschrift::Name)->setText("Abel");
-        d->feld(TFormAnschrift::Vorname)->setText("Udo");
-        d->feld(TFormAnschrift::Strasse)->setText("Weg 1");
-        d->feld(TFormAnschrift::Plz)->setText("50667");
-        d->feld(TFormAnschrift::Ort)->setText("Köln");
-        d->feld(TFormAnschrift::EMail)->setText("udo@abel.de");
+        d->feld(AnschriftDialog::Name)->setText("Abel");
+        d->feld(AnschriftDialog::Vorname)->setText("Udo");
+        d->feld(AnschriftDialog::Strasse)->setText("Weg 1");
+        d->feld(AnschriftDialog::Plz)->setText("50667");
+        d->feld(AnschriftDialog::Ort)->setText("Köln");
+        d->feld(AnschriftDialog::EMail)->setText("udo@abel.de");
         ok(d);
     });
     liste.neuKnopf()->click();
@@ -390,9 +390,9 @@ TEST_F(DatenCenterTest, AddressListMakesChangesAndDeletes) {
     EXPECT_EQ(liste.modell()->text(0, 0), "Abel");
     EXPECT_EQ(liste.modell()->text(0, 7), "udo@abel.de");
 
-    beiDialog<TFormAnschrift>([](TFormAnschrift* d) {
-        EXPECT_EQ(d->feld(TFormAnschrift::Ort)->text(), "Köln");
-        d->feld(TFormAnschrift::Ort)->setText("Bonn");
+    beiDialog<AnschriftDialog>([](AnschriftDialog* d) {
+        EXPECT_EQ(d->feld(AnschriftDialog::Ort)->text(), "Köln");
+        d->feld(AnschriftDialog::Ort)->setText("Bonn");
         ok(d);
     });
     liste.aendernKnopf()->click();
@@ -411,16 +411,16 @@ TEST_F(DatenCenterTest, AddressListMakesChangesAndDeletes) {
 TEST_F(DatenCenterTest, ClubWindowOpensTheAddressListOnItsContactAndOffersNewAddresses) {
     auto w = fenster();
     klickZeile(w->vereinListe(), 1);
-    beiDialog<TFormVerein>([](TFormVerein* d) {
+    beiDialog<VereinDialog>([](VereinDialog* d) {
         EXPECT_EQ(d->anschriftAuswahl()->currentData().toInt(), 1);
-        beiDialog<TFormAnschriften>([](TFormAnschriften* l) {
+        beiDialog<AnschriftenDialog>([](AnschriftenDialog* l) {
             EXPECT_EQ(l->aktuelleAnschrift(), 1);
-            beiDialog<TFormAnschrift>([](TFormAnschrift* a) {
-                a->feld(TFormAnschrift::Name)->setText("Kasse");
-                a->feld(TFormAnschrift::Vorname)->setText("Karl");
-                a->feld(TFormAnschrift::Strasse)->setText("Weg 3");
-                a->feld(TFormAnschrift::Plz)->setText("53111");
-                a->feld(TFormAnschrift::Ort)->setText("Bonn");
+            beiDialog<AnschriftDialog>([](AnschriftDialog* a) {
+                a->feld(AnschriftDialog::Name)->setText("Kasse");
+                a->feld(AnschriftDialog::Vorname)->setText("Karl");
+                a->feld(AnschriftDialog::Strasse)->setText("Weg 3");
+                a->feld(AnschriftDialog::Plz)->setText("53111");
+                a->feld(AnschriftDialog::Ort)->setText("Bonn");
                 ok(a);
             });
             l->neuKnopf()->click();

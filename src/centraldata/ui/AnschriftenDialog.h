@@ -15,10 +15,10 @@ class ListenModell;
 class Prompt;
 
 // "Anschriften": all addresses with new, change and delete.
-class TFormAnschriften : public QDialog {
+class AnschriftenDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormAnschriften(Db& db, Prompt& prompt, QWidget* parent = nullptr);
+    AnschriftenDialog(Db& db, Prompt& prompt, QWidget* parent = nullptr);
 
     // Reads the list again and makes the row of n_id current (the first row when absent).
     void positioniere(int n_id);

@@ -1,6 +1,6 @@
-#include "centraldata/ui/TFormAnschriften.h"
+#include "centraldata/ui/AnschriftenDialog.h"
 
-#include "centraldata/ui/TFormAnschrift.h"
+#include "centraldata/ui/AnschriftDialog.h"
 #include "widgets/Befehl.h"
 #include "widgets/ListenModell.h"
 
@@ -12,7 +12,7 @@
 
 namespace ralivo {
 
-TFormAnschriften::TFormAnschriften(Db& db, Prompt& prompt, QWidget* parent)
+AnschriftenDialog::AnschriftenDialog(Db& db, Prompt& prompt, QWidget* parent)
     : QDialog(parent), m_db(db), m_prompt(prompt), m_anschriften(db, prompt) {
     setWindowTitle(QStringLiteral("Anschriften"));
     resize(900, 500);
@@ -56,7 +56,7 @@ TFormAnschriften::TFormAnschriften(Db& db, Prompt& prompt, QWidget* parent)
     lesen(0);
 }
 
-void TFormAnschriften::lesen(int n_id) {
+void AnschriftenDialog::lesen(int n_id) {
     std::vector<ListenModell::Zeile> zeilen;
     for (const AnschriftZeile& a : m_anschriften.liste()) {
         const AnschriftDaten& d = a.daten;
@@ -70,38 +70,38 @@ void TFormAnschriften::lesen(int n_id) {
     knoepfeSetzen();
 }
 
-void TFormAnschriften::knoepfeSetzen() {
+void AnschriftenDialog::knoepfeSetzen() {
     const bool zeilen = m_modell->rowCount() > 0;
     m_aendern->setEnabled(zeilen);
     m_loeschen->setEnabled(zeilen);
 }
 
-void TFormAnschriften::positioniere(int n_id) {
+void AnschriftenDialog::positioniere(int n_id) {
     lesen(n_id);
 }
 
-int TFormAnschriften::aktuelleAnschrift() const {
+int AnschriftenDialog::aktuelleAnschrift() const {
     return m_modell->schluessel(aktuelleZeile(m_liste));
 }
 
-void TFormAnschriften::neu() {
+void AnschriftenDialog::neu() {
     if (!m_anschriften.neuMoeglich())
         return;
-    TFormAnschrift fenster(m_db, m_prompt, this);
+    AnschriftDialog fenster(m_db, m_prompt, this);
     if (const std::optional<int> n_id = fenster.neu())
         lesen(*n_id);
 }
 
-void TFormAnschriften::aendern() {
+void AnschriftenDialog::aendern() {
     const int n_id = aktuelleAnschrift();
     if (n_id <= 0)
         return;
-    TFormAnschrift fenster(m_db, m_prompt, this);
+    AnschriftDialog fenster(m_db, m_prompt, this);
     if (const std::optional<int> neu = fenster.aendern(n_id))
         lesen(*neu);
 }
 
-void TFormAnschriften::loeschen() {
+void AnschriftenDialog::loeschen() {
     const int zeile = aktuelleZeile(m_liste);
     const int n_id = m_modell->schluessel(zeile);
     if (n_id <= 0)

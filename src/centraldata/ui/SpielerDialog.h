@@ -16,10 +16,10 @@ class Prompt;
 
 // "Spieler Neu/Ändern". OK closes only when the player was saved (with its
 // copy-on-change); Cancel leaves the database as it was.
-class TFormSpieler : public QDialog {
+class SpielerDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormSpieler(Db& db, Prompt& prompt, QWidget* parent = nullptr);
+    SpielerDialog(Db& db, Prompt& prompt, QWidget* parent = nullptr);
 
     // Modal; the new player's key (in club v_id) or nullopt.
     std::optional<int> neu(int v_id);

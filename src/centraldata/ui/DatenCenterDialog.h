@@ -23,10 +23,10 @@ class Prompt;
 
 // "Ralivo - Daten-Center": the region tree, the clubs of the selected subtree and the
 // players of the current club, with their commands.
-class TFormDatenCenter : public QWidget {
+class DatenCenterDialog : public QWidget {
     Q_OBJECT
   public:
-    TFormDatenCenter(Db& db, Prompt& prompt, QWidget* parent = nullptr);
+    DatenCenterDialog(Db& db, Prompt& prompt, QWidget* parent = nullptr);
 
     // Shows the window and, for v_id > 0, makes that club current (selecting its
     // region when the club is not in the listed subtree).

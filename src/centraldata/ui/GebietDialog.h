@@ -14,10 +14,10 @@ class Prompt;
 
 // "Gebiet Neu/Ändern": name and abbreviation of a region. OK closes only when the
 // region was saved.
-class TFormGebiet : public QDialog {
+class GebietDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormGebiet(Db& db, Prompt& prompt, QWidget* parent = nullptr);
+    GebietDialog(Db& db, Prompt& prompt, QWidget* parent = nullptr);
 
     // Modal; the new region's key (below gu_id, 0 for the top level) or nullopt.
     std::optional<int> neu(int gu_id);

@@ -1,4 +1,4 @@
-#include "centraldata/ui/TFormGebiet.h"
+#include "centraldata/ui/GebietDialog.h"
 
 #include "widgets/Befehl.h"
 
@@ -12,7 +12,7 @@
 
 namespace ralivo {
 
-TFormGebiet::TFormGebiet(Db& db, Prompt& prompt, QWidget* parent)
+GebietDialog::GebietDialog(Db& db, Prompt& prompt, QWidget* parent)
     : QDialog(parent), m_prompt(prompt), m_gebiete(db, prompt) {
     setWindowTitle(QStringLiteral("Gebiet Neu/Ändern"));
     auto* form = new QFormLayout;
@@ -40,7 +40,7 @@ TFormGebiet::TFormGebiet(Db& db, Prompt& prompt, QWidget* parent)
     layout->addWidget(knoepfe);
 }
 
-std::optional<int> TFormGebiet::neu(int gu_id) {
+std::optional<int> GebietDialog::neu(int gu_id) {
     m_tag = 1;
     m_gu_id = gu_id;
     m_ergebnis.reset();
@@ -50,7 +50,7 @@ std::optional<int> TFormGebiet::neu(int gu_id) {
     return m_ergebnis;
 }
 
-bool TFormGebiet::aendern(int g_id) {
+bool GebietDialog::aendern(int g_id) {
     const std::optional<GebietDaten> g = m_gebiete.lesen(g_id);
     if (!g)
         return false;
@@ -63,7 +63,7 @@ bool TFormGebiet::aendern(int g_id) {
     return m_ergebnis.has_value();
 }
 
-void TFormGebiet::ok() {
+void GebietDialog::ok() {
     if (m_tag == 1)
         m_ergebnis = m_gebiete.neu(m_gu_id, m_gebiet->text(), m_abkz->text());
     else if (m_gebiete.aendern(m_g_id, m_gebiet->text(), m_abkz->text()))
@@ -72,7 +72,7 @@ void TFormGebiet::ok() {
         accept();
 }
 
-bool TFormGebiet::eventFilter(QObject* watched, QEvent* event) {
+bool GebietDialog::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == m_gebiet || watched == m_abkz) && event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && !m_gebiete.eingabeErlaubt(text))

@@ -15,7 +15,7 @@ class Prompt;
 
 // "Anschrift Neu/Ändern". OK closes only when the address was saved (with its
 // copy-on-change); Cancel leaves the database as it was.
-class TFormAnschrift : public QDialog {
+class AnschriftDialog : public QDialog {
     Q_OBJECT
   public:
     // The fields in the order of the window.
@@ -37,7 +37,7 @@ class TFormAnschrift : public QDialog {
         Anzahl
     };
 
-    TFormAnschrift(Db& db, Prompt& prompt, QWidget* parent = nullptr);
+    AnschriftDialog(Db& db, Prompt& prompt, QWidget* parent = nullptr);
 
     std::optional<int> neu();
     // The key that holds the changed address (a copy's when one was made) or nullopt.

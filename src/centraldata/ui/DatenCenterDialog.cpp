@@ -1,8 +1,8 @@
-#include "centraldata/ui/TFormDatenCenter.h"
+#include "centraldata/ui/DatenCenterDialog.h"
 
-#include "centraldata/ui/TFormGebiet.h"
-#include "centraldata/ui/TFormSpieler.h"
-#include "centraldata/ui/TFormVerein.h"
+#include "centraldata/ui/GebietDialog.h"
+#include "centraldata/ui/SpielerDialog.h"
+#include "centraldata/ui/VereinDialog.h"
 #include "widgets/Befehl.h"
 #include "widgets/ListenModell.h"
 
@@ -46,7 +46,7 @@ QWidget* listenBereich(QWidget* kopf, QTableView* liste, QLabel* anzahl,
 }
 } // namespace
 
-TFormDatenCenter::TFormDatenCenter(Db& db, Prompt& prompt, QWidget* parent)
+DatenCenterDialog::DatenCenterDialog(Db& db, Prompt& prompt, QWidget* parent)
     : QWidget(parent, Qt::Window), m_db(db), m_prompt(prompt), m_gebiete(db, prompt), m_vereine(db, prompt),
       m_spieler(db, prompt) {
     setWindowTitle(QStringLiteral("Ralivo - Daten-Center"));
@@ -93,17 +93,17 @@ TFormDatenCenter::TFormDatenCenter(Db& db, Prompt& prompt, QWidget* parent)
     gitterEinrichten(m_spielerListe, m_spielerModell);
     connect(m_spielerListe, &QTableView::doubleClicked, this, befehlVon([this] { spielerAendern(); }));
 
-    auto knopf = [this, befehlVon](const QString& text, void (TFormDatenCenter::*methode)()) {
+    auto knopf = [this, befehlVon](const QString& text, void (DatenCenterDialog::*methode)()) {
         auto* k = new QPushButton(text);
         connect(k, &QPushButton::clicked, this, befehlVon([this, methode] { (this->*methode)(); }));
         return k;
     };
-    m_vNeu = knopf(QStringLiteral("&Neu"), &TFormDatenCenter::vereinNeu);
-    m_vAendern = knopf(QStringLiteral("&Ändern"), &TFormDatenCenter::vereinAendern);
-    m_vLoeschen = knopf(QStringLiteral("&Löschen"), &TFormDatenCenter::vereinLoeschen);
-    m_sNeu = knopf(QStringLiteral("&Neu"), &TFormDatenCenter::spielerNeu);
-    m_sAendern = knopf(QStringLiteral("&Ändern"), &TFormDatenCenter::spielerAendern);
-    m_sLoeschen = knopf(QStringLiteral("&Löschen"), &TFormDatenCenter::spielerLoeschen);
+    m_vNeu = knopf(QStringLiteral("&Neu"), &DatenCenterDialog::vereinNeu);
+    m_vAendern = knopf(QStringLiteral("&Ändern"), &DatenCenterDialog::vereinAendern);
+    m_vLoeschen = knopf(QStringLiteral("&Löschen"), &DatenCenterDialog::vereinLoeschen);
+    m_sNeu = knopf(QStringLiteral("&Neu"), &DatenCenterDialog::spielerNeu);
+    m_sAendern = knopf(QStringLiteral("&Ändern"), &DatenCenterDialog::spielerAendern);
+    m_sLoeschen = knopf(QStringLiteral("&Löschen"), &DatenCenterDialog::spielerLoeschen);
     m_vereinAnzahl = new QLabel(anzahlText(0));
     m_spielerAnzahl = new QLabel(anzahlText(0));
     m_vereinTitel = new QLabel;
@@ -126,7 +126,7 @@ TFormDatenCenter::TFormDatenCenter(Db& db, Prompt& prompt, QWidget* parent)
     knoepfeSetzen();
 }
 
-void TFormDatenCenter::showEvent(QShowEvent* event) {
+void DatenCenterDialog::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return; // only restored from the task bar
@@ -134,7 +134,7 @@ void TFormDatenCenter::showEvent(QShowEvent* event) {
     befehl(m_prompt, [this] { GebietInit(); });
 }
 
-void TFormDatenCenter::showPositioned(int v_id) {
+void DatenCenterDialog::showPositioned(int v_id) {
     if (!isVisible())
         show();
     raise();
@@ -155,7 +155,7 @@ void TFormDatenCenter::showPositioned(int v_id) {
         vereinZeigen(zeile);
 }
 
-QTreeWidgetItem* TFormDatenCenter::knotenAnlegen(QTreeWidgetItem* eltern, const GebietKnoten& k) {
+QTreeWidgetItem* DatenCenterDialog::knotenAnlegen(QTreeWidgetItem* eltern, const GebietKnoten& k) {
     auto* item = eltern ? new QTreeWidgetItem(eltern, {k.text}) : new QTreeWidgetItem(m_baum, {k.text});
     item->setData(0, kGebietRolle, k.g_id);
     for (const GebietKnoten& kind : k.kinder)
@@ -163,7 +163,7 @@ QTreeWidgetItem* TFormDatenCenter::knotenAnlegen(QTreeWidgetItem* eltern, const 
     return item;
 }
 
-QTreeWidgetItem* TFormDatenCenter::knotenVon(int g_id) const {
+QTreeWidgetItem* DatenCenterDialog::knotenVon(int g_id) const {
     if (g_id <= 0 || m_baum->topLevelItemCount() == 0)
         return nullptr;
     std::vector<QTreeWidgetItem*> offen{m_baum->topLevelItem(0)};
@@ -178,18 +178,18 @@ QTreeWidgetItem* TFormDatenCenter::knotenVon(int g_id) const {
     return nullptr;
 }
 
-int TFormDatenCenter::knotenGebiet(const QTreeWidgetItem* item) const {
+int DatenCenterDialog::knotenGebiet(const QTreeWidgetItem* item) const {
     if (!item || item == m_baum->topLevelItem(0))
         return 0;
     return item->data(0, kGebietRolle).toInt();
 }
 
-void TFormDatenCenter::GebietInit() {
+void DatenCenterDialog::GebietInit() {
     baumLesen(0);
     vereineLaden(0);
 }
 
-void TFormDatenCenter::baumLesen(int g_id) {
+void DatenCenterDialog::baumLesen(int g_id) {
     // Read before the old nodes go: a failed read leaves the tree as it was.
     const GebietKnoten gebiete = m_gebiete.GebietInit();
     QTreeWidgetItem* aktuell = nullptr;
@@ -207,7 +207,7 @@ void TFormDatenCenter::baumLesen(int g_id) {
     m_gids = m_gebiete.gidwert(gewaehlt > 0 ? gewaehlt : 1);
 }
 
-void TFormDatenCenter::neuLesen() {
+void DatenCenterDialog::neuLesen() {
     if (!m_gezeigt)
         return;
     const int v_id = m_v_id;
@@ -218,7 +218,7 @@ void TFormDatenCenter::neuLesen() {
         spielerLaden(sl_id);
 }
 
-void TFormDatenCenter::knotenGewaehlt(QTreeWidgetItem* item) {
+void DatenCenterDialog::knotenGewaehlt(QTreeWidgetItem* item) {
     if (!m_gezeigt || !item)
         return;
     const int g_id = knotenGebiet(item);
@@ -227,7 +227,7 @@ void TFormDatenCenter::knotenGewaehlt(QTreeWidgetItem* item) {
     vereineLaden(0);
 }
 
-void TFormDatenCenter::vereineLaden(int v_id) {
+void DatenCenterDialog::vereineLaden(int v_id) {
     m_vereinZeilen = m_vereine.SQLcode(m_gids, 1);
     std::vector<ListenModell::Zeile> zeilen;
     zeilen.reserve(m_vereinZeilen.size());
@@ -242,7 +242,7 @@ void TFormDatenCenter::vereineLaden(int v_id) {
     vereinZeigen(zeile >= 0 ? zeile : (m_vereinModell->rowCount() > 0 ? 0 : -1));
 }
 
-void TFormDatenCenter::vereinZeigen(int zeile) {
+void DatenCenterDialog::vereinZeigen(int zeile) {
     {
         const QSignalBlocker sperre(m_vereinListe->selectionModel());
         zeileWaehlen(m_vereinListe, zeile);
@@ -251,7 +251,7 @@ void TFormDatenCenter::vereinZeigen(int zeile) {
     vereinGewaehlt();
 }
 
-void TFormDatenCenter::vereinGewaehlt() {
+void DatenCenterDialog::vereinGewaehlt() {
     const int zeile = aktuelleZeile(m_vereinListe);
     m_v_id = m_vereinModell->schluessel(zeile);
     if (m_v_id > 0 && zeile < static_cast<int>(m_vereinZeilen.size())) {
@@ -263,7 +263,7 @@ void TFormDatenCenter::vereinGewaehlt() {
     spielerLaden(0);
 }
 
-void TFormDatenCenter::spielerLaden(int sl_id) {
+void DatenCenterDialog::spielerLaden(int sl_id) {
     std::vector<ListenModell::Zeile> zeilen;
     if (m_v_id > 0)
         for (const SpielerZeile& s : m_spieler.liste(m_v_id))
@@ -278,7 +278,7 @@ void TFormDatenCenter::spielerLaden(int sl_id) {
     knoepfeSetzen();
 }
 
-void TFormDatenCenter::knoepfeSetzen() {
+void DatenCenterDialog::knoepfeSetzen() {
     const bool vereine = m_vereinModell->rowCount() > 0;
     const bool spieler = m_spielerModell->rowCount() > 0;
     m_vAendern->setEnabled(vereine);
@@ -288,25 +288,25 @@ void TFormDatenCenter::knoepfeSetzen() {
     m_sLoeschen->setEnabled(spieler);
 }
 
-int TFormDatenCenter::aktuellerSpieler() const {
+int DatenCenterDialog::aktuellerSpieler() const {
     return m_spielerModell->schluessel(aktuelleZeile(m_spielerListe));
 }
 
 // ---- Regions ----
 
-void TFormDatenCenter::menueVorbereiten() {
+void DatenCenterDialog::menueVorbereiten() {
     const int g_id = knotenGebiet(m_baum->currentItem());
     m_actNeu->setEnabled(true);
     m_actAendern->setEnabled(g_id > 0);
     m_actLoeschen->setEnabled(g_id > 0 && !m_gebiete.hatVereine(g_id));
 }
 
-void TFormDatenCenter::regionNeu() {
+void DatenCenterDialog::regionNeu() {
     QTreeWidgetItem* eltern = m_baum->currentItem() ? m_baum->currentItem() : m_baum->topLevelItem(0);
     if (!eltern)
         return;
     // Below the root a region becomes a top-level region.
-    TFormGebiet fenster(m_db, m_prompt, this);
+    GebietDialog fenster(m_db, m_prompt, this);
     const std::optional<int> g_id = fenster.neu(knotenGebiet(eltern));
     if (!g_id)
         return;
@@ -317,12 +317,12 @@ void TFormDatenCenter::regionNeu() {
     eltern->setExpanded(true);
 }
 
-void TFormDatenCenter::regionAendern() {
+void DatenCenterDialog::regionAendern() {
     QTreeWidgetItem* item = m_baum->currentItem();
     const int g_id = knotenGebiet(item);
     if (g_id <= 0)
         return;
-    TFormGebiet fenster(m_db, m_prompt, this);
+    GebietDialog fenster(m_db, m_prompt, this);
     if (!fenster.aendern(g_id))
         return;
     if (const std::optional<GebietDaten> g = m_gebiete.lesen(g_id))
@@ -330,7 +330,7 @@ void TFormDatenCenter::regionAendern() {
     vereineLaden(m_v_id); // the region name is a column of the club list
 }
 
-void TFormDatenCenter::regionLoeschen() {
+void DatenCenterDialog::regionLoeschen() {
     QTreeWidgetItem* item = m_baum->currentItem();
     const int g_id = knotenGebiet(item);
     if (g_id <= 0 || !m_gebiete.loeschen(g_id))
@@ -341,23 +341,23 @@ void TFormDatenCenter::regionLoeschen() {
 
 // ---- Clubs ----
 
-void TFormDatenCenter::vereinNeu() {
+void DatenCenterDialog::vereinNeu() {
     if (!m_vereine.neuMoeglich())
         return;
-    TFormVerein fenster(m_db, m_prompt, this);
+    VereinDialog fenster(m_db, m_prompt, this);
     if (const std::optional<int> v_id = fenster.neu(knotenGebiet(m_baum->currentItem())))
         vereineLaden(*v_id);
 }
 
-void TFormDatenCenter::vereinAendern() {
+void DatenCenterDialog::vereinAendern() {
     if (m_v_id <= 0)
         return;
-    TFormVerein fenster(m_db, m_prompt, this);
+    VereinDialog fenster(m_db, m_prompt, this);
     if (const std::optional<int> v_id = fenster.aendern(m_v_id))
         vereineLaden(*v_id);
 }
 
-void TFormDatenCenter::vereinLoeschen() {
+void DatenCenterDialog::vereinLoeschen() {
     const int zeile = aktuelleZeile(m_vereinListe);
     if (m_v_id <= 0 || !m_vereine.loeschen(m_v_id))
         return;
@@ -366,24 +366,24 @@ void TFormDatenCenter::vereinLoeschen() {
 
 // ---- Players ----
 
-void TFormDatenCenter::spielerNeu() {
+void DatenCenterDialog::spielerNeu() {
     if (m_v_id <= 0 || !m_spieler.neuMoeglich())
         return;
-    TFormSpieler fenster(m_db, m_prompt, this);
+    SpielerDialog fenster(m_db, m_prompt, this);
     if (const std::optional<int> sl_id = fenster.neu(m_v_id))
         spielerLaden(*sl_id);
 }
 
-void TFormDatenCenter::spielerAendern() {
+void DatenCenterDialog::spielerAendern() {
     const int sl_id = aktuellerSpieler();
     if (sl_id <= 0)
         return;
-    TFormSpieler fenster(m_db, m_prompt, this);
+    SpielerDialog fenster(m_db, m_prompt, this);
     if (const std::optional<int> neu = fenster.aendern(sl_id, m_v_id))
         spielerLaden(*neu);
 }
 
-void TFormDatenCenter::spielerLoeschen() {
+void DatenCenterDialog::spielerLoeschen() {
     const int zeile = aktuelleZeile(m_spielerListe);
     const int sl_id = m_spielerModell->schluessel(zeile);
     if (sl_id <= 0 || !m_spieler.loeschen(sl_id))

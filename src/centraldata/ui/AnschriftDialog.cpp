@@ -1,4 +1,4 @@
-#include "centraldata/ui/TFormAnschrift.h"
+#include "centraldata/ui/AnschriftDialog.h"
 
 #include "widgets/Befehl.h"
 
@@ -12,19 +12,19 @@ namespace ralivo {
 
 namespace {
 // Window order of the fields against the members of AnschriftDaten.
-QString AnschriftDaten::*const kSpalte[TFormAnschrift::Anzahl] = {
+QString AnschriftDaten::*const kSpalte[AnschriftDialog::Anzahl] = {
     &AnschriftDaten::name,  &AnschriftDaten::vorname, &AnschriftDaten::strasse, &AnschriftDaten::plz,
     &AnschriftDaten::ort,   &AnschriftDaten::telpr,   &AnschriftDaten::teldi,   &AnschriftDaten::fax,
     &AnschriftDaten::faxdi, &AnschriftDaten::handy,   &AnschriftDaten::email,   &AnschriftDaten::blz,
     &AnschriftDaten::konto, &AnschriftDaten::bank,
 };
-const char* const kBeschriftung[TFormAnschrift::Anzahl] = {
+const char* const kBeschriftung[AnschriftDialog::Anzahl] = {
     "Name:",      "Vorname:",   "Straße:", "PLZ:",    "Ort:",     "Tel. (pr.):", "Tel. (di.):",
     "Fax (pr.):", "Fax (di.):", "Handy:",  "E-Mail:", "BIC/BLZ:", "IBAN/Kto:",   "Bank:",
 };
 } // namespace
 
-TFormAnschrift::TFormAnschrift(Db& db, Prompt& prompt, QWidget* parent)
+AnschriftDialog::AnschriftDialog(Db& db, Prompt& prompt, QWidget* parent)
     : QDialog(parent), m_prompt(prompt), m_anschriften(db, prompt) {
     setWindowTitle(QStringLiteral("Anschrift Neu/Ändern"));
     auto* form = new QFormLayout;
@@ -47,19 +47,19 @@ TFormAnschrift::TFormAnschrift(Db& db, Prompt& prompt, QWidget* parent)
     layout->addWidget(knoepfe);
 }
 
-void TFormAnschrift::zeigen(const AnschriftDaten& d) {
+void AnschriftDialog::zeigen(const AnschriftDaten& d) {
     for (int i = 0; i < Anzahl; ++i)
         m_felder[i]->setText(d.*kSpalte[i]);
 }
 
-AnschriftDaten TFormAnschrift::werte() const {
+AnschriftDaten AnschriftDialog::werte() const {
     AnschriftDaten d;
     for (int i = 0; i < Anzahl; ++i)
         d.*kSpalte[i] = m_felder[i]->text();
     return d;
 }
 
-std::optional<int> TFormAnschrift::neu() {
+std::optional<int> AnschriftDialog::neu() {
     m_tag = 1;
     m_n_id = 0;
     m_ergebnis.reset();
@@ -68,7 +68,7 @@ std::optional<int> TFormAnschrift::neu() {
     return m_ergebnis;
 }
 
-std::optional<int> TFormAnschrift::aendern(int n_id) {
+std::optional<int> AnschriftDialog::aendern(int n_id) {
     const std::optional<AnschriftDaten> d = m_anschriften.lesen(n_id);
     if (!d)
         return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<int> TFormAnschrift::aendern(int n_id) {
     return m_ergebnis;
 }
 
-void TFormAnschrift::ok() {
+void AnschriftDialog::ok() {
     m_ergebnis = m_tag == 1 ? m_anschriften.neu(werte()) : m_anschriften.aendern(m_n_id, werte());
     if (m_ergebnis)
         accept();

@@ -1,6 +1,6 @@
-#include "centraldata/ui/TFormVerein.h"
+#include "centraldata/ui/VereinDialog.h"
 
-#include "centraldata/ui/TFormAnschriften.h"
+#include "centraldata/ui/AnschriftenDialog.h"
 #include "widgets/Befehl.h"
 
 #include <QComboBox>
@@ -18,7 +18,7 @@ int gewaehlt(const QComboBox* auswahl) {
 }
 } // namespace
 
-TFormVerein::TFormVerein(Db& db, Prompt& prompt, QWidget* parent)
+VereinDialog::VereinDialog(Db& db, Prompt& prompt, QWidget* parent)
     : QDialog(parent), m_db(db), m_prompt(prompt), m_vereine(db, prompt), m_gebiete(db, prompt),
       m_anschriftenDienst(db, prompt) {
     setWindowTitle(QStringLiteral("Verein Neu/Ändern"));
@@ -58,12 +58,12 @@ TFormVerein::TFormVerein(Db& db, Prompt& prompt, QWidget* parent)
     layout->addWidget(knoepfe);
 }
 
-void TFormVerein::waehle(QComboBox* auswahl, int id) {
+void VereinDialog::waehle(QComboBox* auswahl, int id) {
     const int i = auswahl->findData(id);
     auswahl->setCurrentIndex(i >= 0 ? i : 0);
 }
 
-void TFormVerein::lookupsLaden() {
+void VereinDialog::lookupsLaden() {
     const int g = gewaehlt(m_gebiet), n = gewaehlt(m_anschrift), rg = gewaehlt(m_rechnung);
     m_gebiet->clear();
     m_gebiet->addItem(QString(), 0);
@@ -81,7 +81,7 @@ void TFormVerein::lookupsLaden() {
     waehle(m_rechnung, rg);
 }
 
-void TFormVerein::zeigen(const VereinDaten& d) {
+void VereinDialog::zeigen(const VereinDaten& d) {
     m_vnr->setText(d.vnr);
     m_verein->setText(d.verein);
     m_vereinLg->setText(d.verein_lg);
@@ -91,7 +91,7 @@ void TFormVerein::zeigen(const VereinDaten& d) {
     waehle(m_rechnung, d.rg_id);
 }
 
-std::optional<int> TFormVerein::neu(int g_id) {
+std::optional<int> VereinDialog::neu(int g_id) {
     m_tag = 1;
     m_v_id = 0;
     m_ergebnis.reset();
@@ -102,7 +102,7 @@ std::optional<int> TFormVerein::neu(int g_id) {
     return m_ergebnis;
 }
 
-std::optional<int> TFormVerein::aendern(int v_id) {
+std::optional<int> VereinDialog::aendern(int v_id) {
     const std::optional<VereinDaten> d = m_vereine.lesen(v_id);
     if (!d)
         return std::nullopt;
@@ -114,19 +114,19 @@ std::optional<int> TFormVerein::aendern(int v_id) {
     return m_ergebnis;
 }
 
-VereinDaten TFormVerein::werte() const {
+VereinDaten VereinDialog::werte() const {
     return {m_vnr->text(),      m_verein->text(),      m_vereinLg->text(),
             gewaehlt(m_gebiet), gewaehlt(m_anschrift), gewaehlt(m_rechnung)};
 }
 
-void TFormVerein::anschriftenOeffnen() {
-    TFormAnschriften liste(m_db, m_prompt, this);
+void VereinDialog::anschriftenOeffnen() {
+    AnschriftenDialog liste(m_db, m_prompt, this);
     liste.positioniere(gewaehlt(m_anschrift));
     liste.exec();
     lookupsLaden();
 }
 
-void TFormVerein::ok() {
+void VereinDialog::ok() {
     m_ergebnis = m_tag == 1 ? m_vereine.neu(werte()) : m_vereine.aendern(m_v_id, werte());
     if (m_ergebnis)
         accept();

@@ -1,4 +1,4 @@
-#include "centraldata/ui/TFormSpieler.h"
+#include "centraldata/ui/SpielerDialog.h"
 
 #include "widgets/Befehl.h"
 
@@ -14,7 +14,7 @@
 
 namespace ralivo {
 
-TFormSpieler::TFormSpieler(Db& db, Prompt& prompt, QWidget* parent)
+SpielerDialog::SpielerDialog(Db& db, Prompt& prompt, QWidget* parent)
     : QDialog(parent), m_prompt(prompt), m_spieler(db, prompt) {
     setWindowTitle(QStringLiteral("Spieler Neu/Ändern"));
     auto* form = new QFormLayout;
@@ -54,7 +54,7 @@ TFormSpieler::TFormSpieler(Db& db, Prompt& prompt, QWidget* parent)
     layout->addWidget(knoepfe);
 }
 
-void TFormSpieler::zeigen(const SpielerDaten& d) {
+void SpielerDialog::zeigen(const SpielerDaten& d) {
     m_name->setText(d.name);
     m_vorname->setText(d.vorname);
     m_gebdatum->setText(d.gebdatum);
@@ -64,7 +64,7 @@ void TFormSpieler::zeigen(const SpielerDaten& d) {
     m_turlz->setText(d.turlz);
 }
 
-std::optional<int> TFormSpieler::neu(int v_id) {
+std::optional<int> SpielerDialog::neu(int v_id) {
     m_tag = 1;
     m_sl_id = 0;
     m_v_id = v_id;
@@ -79,7 +79,7 @@ std::optional<int> TFormSpieler::neu(int v_id) {
     return m_ergebnis;
 }
 
-std::optional<int> TFormSpieler::aendern(int sl_id, int v_id) {
+std::optional<int> SpielerDialog::aendern(int sl_id, int v_id) {
     const std::optional<SpielerDaten> d = m_spieler.lesen(sl_id);
     if (!d)
         return std::nullopt;
@@ -93,12 +93,12 @@ std::optional<int> TFormSpieler::aendern(int sl_id, int v_id) {
     return m_ergebnis;
 }
 
-SpielerDaten TFormSpieler::werte() const {
+SpielerDaten SpielerDialog::werte() const {
     return {m_name->text(),    m_vorname->text(), m_gebdatum->text(), m_spielnr->text(),
             m_clIntnr->text(), m_qttr->text(),    m_turlz->text(),    m_weiblich->isChecked() ? 1 : 0};
 }
 
-void TFormSpieler::ok() {
+void SpielerDialog::ok() {
     SpielerDaten d = werte();
     m_ergebnis = m_tag == 1 ? m_spieler.neu(m_v_id, d) : m_spieler.aendern(m_sl_id, m_v_id, d);
     // The service brought the date, the player number and (when saved) the names into

@@ -19,10 +19,10 @@ class Prompt;
 // "Verein Neu/Ändern": club number and names, region, contact and invoice address.
 // OK closes only when the club was saved (with its copy-on-change); Cancel leaves the
 // database as it was.
-class TFormVerein : public QDialog {
+class VereinDialog : public QDialog {
     Q_OBJECT
   public:
-    TFormVerein(Db& db, Prompt& prompt, QWidget* parent = nullptr);
+    VereinDialog(Db& db, Prompt& prompt, QWidget* parent = nullptr);
 
     // Modal; the new club's key or nullopt. g_id presets the region (0: none).
     std::optional<int> neu(int g_id = 0);
