@@ -6,15 +6,11 @@ check="$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layers.sh"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-make_tree() {
-  rm -rf "$tmp/src"
-  local f
-  for f in core/Prompt.h db/Db.h centraldata/Vereine.h centraldata/ui/TFormVerein.h tournament/Turniere.h \
-           tournament/ui/TurnierDialog.h widgets/Knoepfe.h app/TFormHaupt.h cli/Commands.h; do
-    mkdir -p "$tmp/src/$(dirname "$f")"
-    printf '#pragma once\n' >"$tmp/src/$f"
-  done
-}
+mkdir -p "$tmp"/src/{core,db,centraldata/ui,tournament/ui,widgets,app,cli,neu}
+for f in core/Prompt.h db/Db.h centraldata/Vereine.h centraldata/ui/TFormVerein.h tournament/Turniere.h \
+         tournament/ui/TurnierDialog.h widgets/Knoepfe.h app/TFormHaupt.h cli/Commands.h; do
+  printf '#pragma once\n' >"$tmp/src/$f"
+done
 
 # file | included line | expected: ok or fail
 cases=(
@@ -42,11 +38,10 @@ cases=(
 failures=0
 for c in "${cases[@]}"; do
   IFS='|' read -r file line expected <<<"$c"
-  make_tree
-  mkdir -p "$tmp/src/$(dirname "$file")"
   printf '// first line\n%s\n' "$line" >"$tmp/src/$file"
   out="$("$check" "$tmp/src" 2>&1)"
   rc=$?
+  rm "$tmp/src/$file"
   if [[ $expected == ok && $rc -ne 0 ]]; then
     echo "FAIL: $file with '$line' was refused: $out"
     failures=$((failures + 1))
