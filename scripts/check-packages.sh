@@ -3,8 +3,9 @@
 # pull in: a machine that had it from earlier work would stay green, a fresh one would not.
 #   scripts/check-packages.sh BUILD_DIR [LIST]
 # Looks at every CMake package configuration the build loaded (the *_DIR entries of
-# CMakeCache.txt), the compiler, generator and launcher it uses, and the programs the
-# scripts and tests call. Works offline on apt's local package lists.
+# CMakeCache.txt), the compiler, generator and launcher it uses, the Qt plugins the
+# program loads, and the programs the scripts and tests call. Works offline on apt's
+# local package lists.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-}"
@@ -42,6 +43,14 @@ done
 while IFS='=' read -r key value; do
   [[ $value == /* && -e $value ]] && paths+=("$value")
 done < <(grep -E '^(CMAKE_CXX_COMPILER|CMAKE_MAKE_PROGRAM|CCACHE_PROGRAM):FILEPATH=' "$cache")
+# Qt loads these at run time; no CMake entry names them.
+qt_dir="$(sed -n 's/^Qt6_DIR:PATH=//p' "$cache")"
+if [[ -n $qt_dir ]]; then
+  for plugin in sqldrivers/libqsqlite.so sqldrivers/libqsqlpsql.so platforms/libqoffscreen.so; do
+    f="${qt_dir%/cmake/Qt6}/qt6/plugins/$plugin"
+    if [[ -e $f ]]; then paths+=("$f"); else echo "Qt-Plugin nicht gefunden: $f" >&2; failed=1; fi
+  done
+fi
 # A *_DIR entry is a package configuration folder when it holds <Name>Config.cmake or
 # <name>-config.cmake; include folders and the like are no package of their own.
 while IFS='=' read -r key value; do
