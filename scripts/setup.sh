@@ -8,9 +8,8 @@ cd "$(dirname "$0")/.."
 mode="${1:-}"
 case "$mode" in run|test) ;; *) echo "Aufruf: $0 run|test" >&2; exit 2 ;; esac
 
-packages=(build-essential cmake ninja-build ccache qt6-base-dev qt6-charts-dev libqt6sql6-sqlite libqt6sql6-psql
-          qt6-l10n-tools qt6-translations-l10n libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev
-          postgresql sqlite3 poppler-utils xvfb xauth)
+# One name a line; "#" starts a comment.
+mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' scripts/debian-packages.txt)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -23,7 +22,7 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/tmp}/.cache/ccache}"
 cmake --preset default >/dev/null
 cmake --build --preset default
 
@@ -31,14 +30,23 @@ if [[ $mode == run ]]; then
   exec ./build/bin/ralivo
 fi
 
+# Whatever this script starts or creates goes again, however it ends.
+source scripts/pg-cluster.sh
+own_runtime_dir=
+cleanup() {
+  pg_cluster_stop
+  [[ -z $own_runtime_dir ]] || rm -rf "$own_runtime_dir"
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM HUP
+
 # Qt wants a private runtime folder.
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
-  export XDG_RUNTIME_DIR="$(mktemp -d)"
-  chmod 700 "$XDG_RUNTIME_DIR"
+  own_runtime_dir="$(mktemp -d)"
+  chmod 700 "$own_runtime_dir"
+  export XDG_RUNTIME_DIR="$own_runtime_dir"
 fi
 
-source scripts/pg-cluster.sh
 pg_cluster_start
-trap pg_cluster_stop EXIT
 export RALIVO_TEST_PG="$PG_URL"
 ctest --preset default -j2

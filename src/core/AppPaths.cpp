@@ -19,7 +19,18 @@ QString withSlash(QString p) {
 
 AppPaths AppPaths::standard() {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return at(QCoreApplication::applicationDirPath(), withSlash(data) + QStringLiteral("qz50"));
+    return at(programFilesDir(QCoreApplication::applicationDirPath()),
+              withSlash(data) + QStringLiteral("qz50"));
+}
+
+QString AppPaths::programFilesDir(const QString& executableDir) {
+    const QDir exe(executableDir);
+    if (exe.exists(QStringLiteral("NeuDB")))
+        return exe.absolutePath();
+    const QString installed = QDir::cleanPath(exe.absoluteFilePath(QStringLiteral(RALIVO_DATA_FROM_BIN)));
+    if (QDir(installed).exists(QStringLiteral("NeuDB")))
+        return installed;
+    return exe.absolutePath();
 }
 
 AppPaths AppPaths::at(const QString& programDir, const QString& appPath) {
