@@ -1,7 +1,7 @@
-#include "core/Prompt.h"
 #include "centraldata/Gebiete.h"
 #include "centraldata/Generator.h"
 #include "centraldata/Vereine.h"
+#include "core/Prompt.h"
 #include "db/Db.h"
 
 #include <benchmark/benchmark.h>

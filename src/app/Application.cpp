@@ -1,12 +1,12 @@
 #include "app/Application.h"
 
+#include "app/SplashWindow.h"
+#include "app/TFormHaupt.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
-#include "widgets/GuiPrompt.h"
-#include "app/SplashWindow.h"
-#include "app/TFormHaupt.h"
 #include "db/DbError.h"
+#include "widgets/GuiPrompt.h"
 
 #include <QMessageBox>
 #include <QStyleFactory>
@@ -28,7 +28,9 @@ std::function<void(const QString&)>& errorSink() {
 }
 } // namespace
 
-void Application::setErrorSink(std::function<void(const QString&)> sink) { errorSink() = std::move(sink); }
+void Application::setErrorSink(std::function<void(const QString&)> sink) {
+    errorSink() = std::move(sink);
+}
 
 void Application::showError(const QString& text) {
     if (errorSink()) {

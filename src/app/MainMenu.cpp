@@ -15,16 +15,18 @@ QAction* disabled(QMenu* menu, const char* text) {
 }
 } // namespace
 
-void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetriebMenu, QAction*& spielbetrieb) {
+void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetriebMenu,
+           QAction*& spielbetrieb) {
     QMenu* zentral = bar->addMenu(QStringLiteral("Zentrale Daten"));
     QAction* datenCenter = zentral->addAction(QStringLiteral("Daten-Center"));
     QObject::connect(datenCenter, &QAction::triggered, owner, hooks.datenCenter);
     for (const char* t : {"Spielsysteme", "Halle/Tische", "Vorgabeturnier", "Urkunden Layout"})
         disabled(zentral, t);
     QMenu* import = zentral->addMenu(QStringLiteral("Import"));
-    for (const char* t : {"CLICK-TT Vereine", "CLICK-TT Spieler", "CLICK-TT Q-TTR+Spieler (Mannschaftsmeldung)",
-                          "CLICK-TT Q-TTR (Rangliste)", "CLICK-TT Q-TTR (Turnierteilnehmer)",
-                          "CLICK-TT Q-TTR+Spieler (Datum)", "Turnier 5.0 Import", "Turnier 3.5 Import"})
+    for (const char* t :
+         {"CLICK-TT Vereine", "CLICK-TT Spieler", "CLICK-TT Q-TTR+Spieler (Mannschaftsmeldung)",
+          "CLICK-TT Q-TTR (Rangliste)", "CLICK-TT Q-TTR (Turnierteilnehmer)",
+          "CLICK-TT Q-TTR+Spieler (Datum)", "Turnier 5.0 Import", "Turnier 3.5 Import"})
         disabled(import, t);
 
     spielbetriebMenu = bar->addMenu(QStringLiteral("Spielbetrieb"));

@@ -14,6 +14,7 @@ namespace ralivo::MainMenu {
 struct Hooks {
     std::function<void()> datenCenter;
 };
-void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetriebMenu, QAction*& spielbetrieb);
+void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetriebMenu,
+           QAction*& spielbetrieb);
 
 } // namespace ralivo::MainMenu

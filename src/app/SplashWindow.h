@@ -9,11 +9,11 @@ namespace ralivo {
 
 class SplashWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SplashWindow(const QString& version, QWidget* parent = nullptr);
     void setProgress(int percent);
 
-private:
+  private:
     QProgressBar* m_bar;
 };
 

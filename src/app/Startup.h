@@ -12,7 +12,7 @@ class Settings;
 
 // Finding, creating and opening the tournament database at start and after a switch.
 class Startup {
-public:
+  public:
     Startup(const AppPaths& paths, Settings& settings, Prompt& prompt)
         : m_paths(paths), m_settings(settings), m_prompt(prompt) {}
 
@@ -37,7 +37,7 @@ public:
     QString registeredPath() const;
     const QString& dbpath() const { return m_dbpath; }
 
-private:
+  private:
     AppPaths m_paths;
     Settings& m_settings;
     Prompt& m_prompt;

@@ -60,20 +60,22 @@ QString Dialect::createTable(const TableDef& t, bool legacy) const {
             continue;
         cols << columnDefinition(c, legacy);
     }
-    return QStringLiteral("CREATE TABLE ") + quote(t.name) + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-           QLatin1Char(')');
+    return QStringLiteral("CREATE TABLE ") + quote(t.name) + QStringLiteral(" (") +
+           cols.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QStringList Dialect::createIndexes(const TableDef& t) const {
     QStringList out;
     for (const QString& col : t.indexed)
         out << QStringLiteral("CREATE INDEX ") + quote(QStringLiteral("ix_%1_%2").arg(t.name, col)) +
-                   QStringLiteral(" ON ") + quote(t.name) + QStringLiteral(" (") + quote(col) + QLatin1Char(')');
+                   QStringLiteral(" ON ") + quote(t.name) + QStringLiteral(" (") + quote(col) +
+                   QLatin1Char(')');
     return out;
 }
 
 void Dialect::addColumn(Db& db, const QString& table, const ColumnDef& c) const {
-    db.exec(QStringLiteral("ALTER TABLE ") + quote(table) + QStringLiteral(" ADD COLUMN ") + columnDefinition(c));
+    db.exec(QStringLiteral("ALTER TABLE ") + quote(table) + QStringLiteral(" ADD COLUMN ") +
+            columnDefinition(c));
 }
 
 // ---- SQLite ----
@@ -92,8 +94,9 @@ std::vector<ColumnInfo> SqliteDialect::columns(Db& db, const QString& table) con
 }
 
 bool SqliteDialect::tableExists(Db& db, const QString& table) const {
-    return db.count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = :t"),
-                    {{QStringLiteral(":t"), table.toLower()}}) > 0;
+    return db.count(
+               QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = :t"),
+               {{QStringLiteral(":t"), table.toLower()}}) > 0;
 }
 
 QStringList SqliteDialect::tableNames(Db& db) const {
@@ -118,15 +121,16 @@ void SqliteDialect::alterColumnType(Db& db, const QString& table, const ColumnDe
     };
     std::vector<Col> cols;
     {
-        Query q = db.prepare(QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(:t) ORDER BY cid"));
+        Query q = db.prepare(
+            QStringLiteral("SELECT name, type, dflt_value, pk FROM pragma_table_info(:t) ORDER BY cid"));
         q.bind(QStringLiteral(":t"), t).exec();
         while (q.next())
             cols.push_back({q.toString(0), q.toString(1), q.value(2).toString(), q.toInt(3) > 0});
     }
     QStringList indexSql;
     {
-        Query q = db.prepare(
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :t AND sql IS NOT NULL"));
+        Query q = db.prepare(QStringLiteral(
+            "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = :t AND sql IS NOT NULL"));
         q.bind(QStringLiteral(":t"), t).exec();
         while (q.next())
             indexSql << q.toString(0);
@@ -145,10 +149,11 @@ void SqliteDialect::alterColumnType(Db& db, const QString& table, const ColumnDe
         names << quote(col.name);
     }
     const QString tmp = t + QStringLiteral("_rlv_neu");
-    db.exec(QStringLiteral("CREATE TABLE ") + quote(tmp) + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
-            QLatin1Char(')'));
-    db.exec(QStringLiteral("INSERT INTO ") + quote(tmp) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-            QStringLiteral(") SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quote(t));
+    db.exec(QStringLiteral("CREATE TABLE ") + quote(tmp) + QStringLiteral(" (") +
+            defs.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    db.exec(QStringLiteral("INSERT INTO ") + quote(tmp) + QStringLiteral(" (") +
+            names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+            names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quote(t));
     db.exec(QStringLiteral("DROP TABLE ") + quote(t));
     db.exec(QStringLiteral("ALTER TABLE ") + quote(tmp) + QStringLiteral(" RENAME TO ") + quote(t));
     for (const QString& sql : indexSql)
@@ -164,7 +169,8 @@ QString PostgresDialect::decimalToNumber(const QString& expr) const {
 std::vector<ColumnInfo> PostgresDialect::columns(Db& db, const QString& table) const {
     std::vector<ColumnInfo> out;
     Query q = db.prepare(QStringLiteral(
-        "SELECT column_name, data_type, COALESCE(character_maximum_length, 0) FROM information_schema.columns "
+        "SELECT column_name, data_type, COALESCE(character_maximum_length, 0) FROM "
+        "information_schema.columns "
         "WHERE table_schema = current_schema() AND table_name = :t ORDER BY ordinal_position"));
     q.bind(QStringLiteral(":t"), table.toLower()).exec();
     while (q.next())

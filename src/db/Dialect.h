@@ -19,7 +19,7 @@ struct ColumnInfo {
 
 // Everything SQLite and PostgreSQL do differently, and nowhere else.
 class Dialect {
-public:
+  public:
     virtual ~Dialect() = default;
     virtual bool isPostgres() const = 0;
 
@@ -48,7 +48,7 @@ public:
 };
 
 class SqliteDialect : public Dialect {
-public:
+  public:
     bool isPostgres() const override { return false; }
     QString decimalToNumber(const QString& expr) const override;
     std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
@@ -56,11 +56,11 @@ public:
     QStringList tableNames(Db& db) const override;
     void alterColumnType(Db& db, const QString& table, const ColumnDef& c) const override;
     void lockTableForKeys(Db&, const QString&) const override {} // BEGIN IMMEDIATE holds the write lock
-    int rowsPerInsert(int) const override { return 1; } // prepared single rows are cheap here
+    int rowsPerInsert(int) const override { return 1; }          // prepared single rows are cheap here
 };
 
 class PostgresDialect : public Dialect {
-public:
+  public:
     bool isPostgres() const override { return true; }
     QString decimalToNumber(const QString& expr) const override;
     std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
@@ -69,7 +69,9 @@ public:
     void alterColumnType(Db& db, const QString& table, const ColumnDef& c) const override;
     void lockTableForKeys(Db& db, const QString& table) const override;
     // Every statement is a round trip; stay below the 65535 parameters of one statement.
-    int rowsPerInsert(int columns) const override { return std::max(1, std::min(500, 65535 / std::max(columns, 1))); }
+    int rowsPerInsert(int columns) const override {
+        return std::max(1, std::min(500, 65535 / std::max(columns, 1)));
+    }
 };
 
 } // namespace ralivo

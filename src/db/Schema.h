@@ -13,11 +13,11 @@ struct ColumnDef {
 
     QString name;
     Type type = Type::Integer;
-    int width = 0;          // Text: declared width, 0 = unbounded
-    bool key = false;       // PRIMARY KEY
-    QString defaultValue;   // SQL literal, empty for none
-    int upgradeStep = 0;    // >0: added by that step of the schema upgrade
-    int legacyWidth = 0;    // width before the upgrade widened it, 0 = never widened
+    int width = 0;        // Text: declared width, 0 = unbounded
+    bool key = false;     // PRIMARY KEY
+    QString defaultValue; // SQL literal, empty for none
+    int upgradeStep = 0;  // >0: added by that step of the schema upgrade
+    int legacyWidth = 0;  // width before the upgrade widened it, 0 = never widened
 };
 
 struct TableDef {

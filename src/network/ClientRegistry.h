@@ -25,7 +25,7 @@ struct Registrierung {
 
 struct UserPoll {
     QList<TUserAktiv> aktiv;
-    QStringList zeilen;  // lines of the list "Aktive Anwender:"
+    QStringList zeilen; // lines of the list "Aktive Anwender:"
     bool selbstAktiv = false;
 };
 

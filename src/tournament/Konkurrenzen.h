@@ -39,7 +39,7 @@ struct KonkurrenzTyp {
 
 // Competitions of a class.
 class Konkurrenzen {
-public:
+  public:
     Konkurrenzen(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
 
     // "dd.mm.yyyy hh:nn:00".
@@ -62,7 +62,7 @@ public:
 
     std::vector<KonkurrenzTyp> typen();
 
-private:
+  private:
     bool pruefen(const KonkurrenzDaten& d);
 
     Db& m_db;

@@ -9,9 +9,9 @@ class Db;
 
 // Counts of the tournament header and its match chart.
 struct Kopfdaten {
-    int teilnehmer = 0; // registrations
-    int starts = 0;     // entries in singles competitions
-    int vereine = 0;    // distinct clubs among the registrations
+    int teilnehmer = 0;          // registrations
+    int starts = 0;              // entries in singles competitions
+    int vereine = 0;             // distinct clubs among the registrations
     std::array<int, 5> spiele{}; // matches by status 0..4
 
     // The four chart series: status 0, 2, 3, 4.

@@ -12,7 +12,7 @@ class Prompt;
 // "Turnier komplett löschen": every row that belongs to a tournament, in 21 announced
 // steps, all in one transaction, so a failure leaves the tournament as it was.
 class TurnierLoeschung {
-public:
+  public:
     // Receives each step's text before it runs, and an empty text at the end.
     using Status = std::function<void(const QString&)>;
 
@@ -29,7 +29,7 @@ public:
     // komplett gelöscht!". On failure nothing is deleted and the message names the step.
     bool loeschen(int t_id, int user_id, const Status& status = {});
 
-private:
+  private:
     Db& m_db;
     Prompt& m_prompt;
 };

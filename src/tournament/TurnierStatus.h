@@ -8,8 +8,8 @@ namespace ralivo {
 class Db;
 
 struct StatusErgebnis {
-    QHash<int, int> klstat;      // kn_id -> competition status (10/20/30 + day code)
-    QHash<int, int> feldstatus;  // syf_id -> field status (10/20/30, +1 on the competition's day)
+    QHash<int, int> klstat;     // kn_id -> competition status (10/20/30 + day code)
+    QHash<int, int> feldstatus; // syf_id -> field status (10/20/30, +1 on the competition's day)
 };
 
 // Status of one system field from its matches: 10 in progress (or no matches),

@@ -41,7 +41,7 @@ struct VereinEintrag {
 
 // Tournaments: create, change, the simple delete of an empty one, and the menu rules.
 class Turniere {
-public:
+  public:
     Turniere(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
 
     static QString nichtVorhanden(int t_id);
@@ -71,7 +71,7 @@ public:
     // Organiser lookup, by club name.
     std::vector<VereinEintrag> vereine();
 
-private:
+  private:
     bool pruefen(const TurnierDaten& d);
 
     Db& m_db;

@@ -26,7 +26,7 @@ struct HallenaufbauEintrag {
 
 // The hall layouts a tournament plays in.
 class Turnierhallen {
-public:
+  public:
     Turnierhallen(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
 
     std::vector<TurnierhalleZeile> liste(int t_id);
@@ -40,7 +40,7 @@ public:
     // after "Soll Sporthalle … bei Turnier wirklich gelöscht werden ?".
     bool loeschen(int th_id);
 
-private:
+  private:
     Db& m_db;
     Prompt& m_prompt;
 };

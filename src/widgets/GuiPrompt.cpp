@@ -9,24 +9,31 @@ namespace {
 const QString kTitle = QStringLiteral("Tischtennis Ralivo 5.0");
 }
 
-void GuiPrompt::info(const QString& text) { QMessageBox::information(m_parent, kTitle, text); }
+void GuiPrompt::info(const QString& text) {
+    QMessageBox::information(m_parent, kTitle, text);
+}
 
-void GuiPrompt::warning(const QString& text) { QMessageBox::warning(m_parent, kTitle, text); }
+void GuiPrompt::warning(const QString& text) {
+    QMessageBox::warning(m_parent, kTitle, text);
+}
 
-void GuiPrompt::error(const QString& text) { QMessageBox::critical(m_parent, kTitle, text); }
+void GuiPrompt::error(const QString& text) {
+    QMessageBox::critical(m_parent, kTitle, text);
+}
 
 bool GuiPrompt::confirm(const QString& text) {
-    return QMessageBox::warning(m_parent, kTitle, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    return QMessageBox::warning(m_parent, kTitle, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool GuiPrompt::yesNo(const QString& text) {
-    return QMessageBox::question(m_parent, kTitle, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(m_parent, kTitle, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 Prompt::Answer GuiPrompt::yesNoCancel(const QString& text) {
-    switch (QMessageBox::question(m_parent, kTitle, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+    switch (QMessageBox::question(m_parent, kTitle, text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                   QMessageBox::Cancel)) {
     case QMessageBox::Yes:
         return Answer::Yes;

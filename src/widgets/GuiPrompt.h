@@ -8,7 +8,7 @@ namespace ralivo {
 
 // Prompt answered by the user through message boxes and file dialogs.
 class GuiPrompt : public Prompt {
-public:
+  public:
     explicit GuiPrompt(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
 
@@ -22,7 +22,7 @@ public:
                          const QString& proposedPath) override;
     QString openFileName(const QString& title, const QString& filter, const QString& startDir) override;
 
-private:
+  private:
     QWidget* m_parent;
 };
 

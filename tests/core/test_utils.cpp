@@ -1,8 +1,8 @@
-#include "core/Input.h"
 #include "core/Dates.h"
+#include "core/Files.h"
+#include "core/Input.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
-#include "core/Files.h"
 #include "support/ScriptPrompt.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@ using namespace ralivo::test;
 namespace {
 
 class KriterienHallenTest : public BackendTest {
-protected:
+  protected:
     void SetUp() override {
         BackendTest::SetUp();
         if (IsSkipped())

@@ -15,7 +15,7 @@ namespace {
 const TurnierDaten kTurnier{"Stadtmeisterschaft", "20,00", "EUR", "2,50", 0, ""};
 
 class TurniereTest : public BackendTest {
-protected:
+  protected:
     Turniere turniere() { return Turniere(db(), prompt); }
     int rows(const QString& table) { return db().count("SELECT COUNT(*) FROM " + table); }
     void halle() {

@@ -1,5 +1,4 @@
 #include "centraldata/CentralFixture.h"
-#include "widgets/ListenModell.h"
 #include "centraldata/ui/AnschriftDialog.h"
 #include "centraldata/ui/AnschriftenDialog.h"
 #include "centraldata/ui/DatenCenterDialog.h"
@@ -7,6 +6,7 @@
 #include "centraldata/ui/SpielerDialog.h"
 #include "centraldata/ui/VereinDialog.h"
 #include "support/TestSupport.h"
+#include "widgets/ListenModell.h"
 
 #include <QAction>
 #include <QApplication>
