@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
+#include "db/Dialect.h"
 #include "db/SqlText.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
@@ -31,10 +32,17 @@ AnschriftDaten ausZeile(const Query& q, int erste) {
 }
 } // namespace
 
+QString Anschriften::reihenfolge() const {
+    const Dialect& d = m_db.dialect();
+    return QStringLiteral("%1, %2, %3, n_id")
+        .arg(d.orderByName(QStringLiteral("name")), d.orderByName(QStringLiteral("vorname")),
+             d.orderByName(QStringLiteral("ort")));
+}
+
 std::vector<AnschriftZeile> Anschriften::liste() {
     std::vector<AnschriftZeile> out;
     Query q = m_db.prepare(QStringLiteral("SELECT n_id, ") + kSpalten +
-                           QStringLiteral(" FROM name ORDER BY name, vorname, ort, n_id"));
+                           QStringLiteral(" FROM name ORDER BY ") + reihenfolge());
     q.exec();
     while (q.next())
         out.push_back({q.toInt(0), ausZeile(q, 1)});
@@ -43,8 +51,8 @@ std::vector<AnschriftZeile> Anschriften::liste() {
 
 std::vector<AnschriftAuswahl> Anschriften::auswahl() {
     std::vector<AnschriftAuswahl> out;
-    Query q = m_db.prepare(QStringLiteral(
-        "SELECT n_id, name, vorname, strasse, plz, ort FROM name ORDER BY name, vorname, ort, n_id"));
+    Query q = m_db.prepare(
+        QStringLiteral("SELECT n_id, name, vorname, strasse, plz, ort FROM name ORDER BY ") + reihenfolge());
     q.exec();
     while (q.next())
         out.push_back({q.toInt(0), q.toString(1) + QStringLiteral(", ") + q.toString(2) +

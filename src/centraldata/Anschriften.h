@@ -72,6 +72,8 @@ class Anschriften {
     bool loeschen(int n_id);
 
   private:
+    // Name, first name, town, German order.
+    QString reihenfolge() const;
     bool pruefeFelder(const AnschriftDaten& d);
     bool dublette(const AnschriftDaten& d, const std::vector<int>& ausser, Prompt& prompt);
     void schreiben(int n_id, const AnschriftDaten& d);

@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
+#include "db/Dialect.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
 
@@ -150,8 +151,8 @@ std::optional<GebietDaten> Gebiete::lesen(int g_id) {
 
 std::vector<GebietDaten> Gebiete::alle() {
     std::vector<GebietDaten> out;
-    Query q =
-        m_db.prepare(QStringLiteral("SELECT g_id, gebiet, abkz, gu_id FROM gebiet ORDER BY gebiet, g_id"));
+    Query q = m_db.prepare(QStringLiteral("SELECT g_id, gebiet, abkz, gu_id FROM gebiet ORDER BY %1, g_id")
+                               .arg(m_db.dialect().orderByName(QStringLiteral("gebiet"))));
     q.exec();
     while (q.next())
         out.push_back({q.toInt(0), q.toString(1), q.toString(2), q.toInt(3)});

@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
+#include "db/Dialect.h"
 #include "db/SqlText.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
@@ -48,7 +49,9 @@ std::vector<SpielerZeile> Spieler::liste(int v_id) {
                        "s.qttr, s.turlz, "
                        "(SELECT COUNT(*) FROM anmeldung a WHERE a.sl_id = s.sl_id) "
                        "FROM spieler s LEFT JOIN gtyp g ON g.ges_id = s.ges_id WHERE s.v_id = :v "
-                       "ORDER BY s.name, s.vorname, s.sl_id"));
+                       "ORDER BY %1, %2, s.sl_id")
+            .arg(m_db.dialect().orderByName(QStringLiteral("s.name")),
+                 m_db.dialect().orderByName(QStringLiteral("s.vorname"))));
     q.bind(QStringLiteral(":v"), v_id).exec();
     while (q.next())
         out.push_back({q.toInt(0), q.toString(1), q.toString(2), q.toString(3), q.toString(4), q.toString(5),

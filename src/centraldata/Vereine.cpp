@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
+#include "db/Dialect.h"
 #include "db/SqlText.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
@@ -57,8 +58,9 @@ std::vector<VereinZeile> Vereine::SQLcode(const std::vector<int>& g_ids, int sor
             "v.g_id "
             "FROM verein v INNER JOIN gebiet g ON g.g_id = v.g_id "
             "LEFT JOIN name n ON n.n_id = v.n_id "
-            "WHERE v.g_id IN (%1) ORDER BY g.gebiet, v.verein, v.v_id")
-            .arg(platz.join(QStringLiteral(", "))));
+            "WHERE v.g_id IN (%1) ORDER BY %2, v.g_id, %3, v.v_id")
+            .arg(platz.join(QStringLiteral(", ")), m_db.dialect().orderByName(QStringLiteral("g.gebiet")),
+                 m_db.dialect().orderByName(QStringLiteral("v.verein"))));
     q.bind(binds).exec();
     while (q.next()) {
         VereinZeile z;

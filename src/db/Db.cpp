@@ -1,6 +1,7 @@
 #include "db/Db.h"
 
 #include "db/Dialect.h"
+#include "db/SqliteCollation.h"
 
 #include <QAtomicInteger>
 #include <QFileInfo>
@@ -55,6 +56,18 @@ bool onNetworkFolder(const QString& path) {
     const QByteArray fs = QStorageInfo(QFileInfo(path).absolutePath()).fileSystemType().toLower();
     return fs.startsWith("nfs") || fs.startsWith("cifs") || fs.startsWith("smb") || fs.contains("sshfs") ||
            fs == "9p";
+}
+
+// The server's ICU collation for German names; a server built without ICU has none, and
+// its lists then keep the database's own order rather than failing.
+QString serverNameCollation(Db& db) {
+    for (const char* name : {PostgresDialect::kNameCollation, "de-x-icu"})
+        if (db.count(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_collation WHERE collname = :n"),
+                     {{QStringLiteral(":n"), QString::fromLatin1(name)}}) > 0)
+            return QString::fromLatin1(name);
+    qCWarning(lcSql) << "Der PostgreSQL-Server kennt keine ICU-Sortierung für Deutsch; Namen werden in der "
+                        "Ordnung der Datenbank sortiert.";
+    return {};
 }
 } // namespace
 
@@ -122,6 +135,12 @@ void Db::open(const DbDescriptor& descriptor) {
         throw DbError(text);
     }
     if (!descriptor.isPostgres()) {
+        try {
+            registerNameCollation(m_db);
+        } catch (...) {
+            close();
+            throw;
+        }
         exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
         exec(QStringLiteral("PRAGMA busy_timeout = 30000"));
         if (onNetworkFolder(descriptor.path)) {
@@ -136,6 +155,7 @@ void Db::open(const DbDescriptor& descriptor) {
             requireIdentifier(descriptor.schema);
             exec(QStringLiteral("SET search_path TO \"%1\"").arg(descriptor.schema));
         }
+        m_dialect = std::make_unique<PostgresDialect>(serverNameCollation(*this));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "db/Dialect.h"
 
 #include "db/Db.h"
+#include "db/SqliteCollation.h"
 
 #include <QRegularExpression>
 
@@ -84,6 +85,10 @@ QString SqliteDialect::decimalToNumber(const QString& expr) const {
     return QStringLiteral("CAST(REPLACE(COALESCE(%1, ''), ',', '.') AS REAL)").arg(expr);
 }
 
+QString SqliteDialect::orderByName(const QString& expr) const {
+    return expr + QStringLiteral(" COLLATE ") + kSqliteNameCollation;
+}
+
 std::vector<ColumnInfo> SqliteDialect::columns(Db& db, const QString& table) const {
     std::vector<ColumnInfo> out;
     Query q = db.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(:t) ORDER BY cid"));
@@ -164,6 +169,13 @@ void SqliteDialect::alterColumnType(Db& db, const QString& table, const ColumnDe
 
 QString PostgresDialect::decimalToNumber(const QString& expr) const {
     return QStringLiteral("COALESCE(CAST(NULLIF(TRIM(REPLACE(%1, ',', '.')), '') AS NUMERIC), 0)").arg(expr);
+}
+
+QString PostgresDialect::orderByName(const QString& expr) const {
+    // The name is one of the program's own, looked up in pg_collation; no user text.
+    return m_nameCollation.isEmpty()
+               ? expr
+               : expr + QStringLiteral(" COLLATE pg_catalog.\"%1\"").arg(m_nameCollation);
 }
 
 std::vector<ColumnInfo> PostgresDialect::columns(Db& db, const QString& table) const {

@@ -31,6 +31,8 @@ class Dialect {
 
     // SQL expression turning a decimal text ("12,50") into a number; empty gives 0.
     virtual QString decimalToNumber(const QString& expr) const = 0;
+    // expr ordered as German names sort (see core/NameOrder.h), for an ORDER BY.
+    virtual QString orderByName(const QString& expr) const = 0;
 
     virtual std::vector<ColumnInfo> columns(Db& db, const QString& table) const = 0;
     virtual bool tableExists(Db& db, const QString& table) const = 0;
@@ -51,6 +53,7 @@ class SqliteDialect : public Dialect {
   public:
     bool isPostgres() const override { return false; }
     QString decimalToNumber(const QString& expr) const override;
+    QString orderByName(const QString& expr) const override;
     std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
     bool tableExists(Db& db, const QString& table) const override;
     QStringList tableNames(Db& db) const override;
@@ -61,8 +64,15 @@ class SqliteDialect : public Dialect {
 
 class PostgresDialect : public Dialect {
   public:
+    static constexpr const char* kNameCollation = "de-DE-x-icu";
+
+    // nameCollation: the ICU collation of the server, empty when it has none (the
+    // database's own order then).
+    explicit PostgresDialect(QString nameCollation = QString::fromLatin1(kNameCollation))
+        : m_nameCollation(std::move(nameCollation)) {}
     bool isPostgres() const override { return true; }
     QString decimalToNumber(const QString& expr) const override;
+    QString orderByName(const QString& expr) const override;
     std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
     bool tableExists(Db& db, const QString& table) const override;
     QStringList tableNames(Db& db) const override;
@@ -72,6 +82,9 @@ class PostgresDialect : public Dialect {
     int rowsPerInsert(int columns) const override {
         return std::max(1, std::min(500, 65535 / std::max(columns, 1)));
     }
+
+  private:
+    QString m_nameCollation;
 };
 
 } // namespace ralivo

@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
+#include "db/Dialect.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
 #include "tournament/Turniere.h"
@@ -109,7 +110,8 @@ bool Klassen::loeschen(int kl_id) {
 
 std::vector<VorgabeturnierEintrag> Klassen::vorgabeturniere() {
     std::vector<VorgabeturnierEintrag> out;
-    Query q = m_db.prepare(QStringLiteral("SELECT vg_id, vg_bez FROM vg_turnier ORDER BY vg_bez, vg_id"));
+    Query q = m_db.prepare(QStringLiteral("SELECT vg_id, vg_bez FROM vg_turnier ORDER BY %1, vg_id")
+                               .arg(m_db.dialect().orderByName(QStringLiteral("vg_bez"))));
     q.exec();
     while (q.next())
         out.push_back({q.toInt(0), q.toString(1)});

@@ -4,6 +4,7 @@
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
+#include "db/Dialect.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
 
@@ -142,7 +143,8 @@ bool Turniere::loeschen(int t_id) {
 std::vector<VereinEintrag> Turniere::vereine() {
     std::vector<VereinEintrag> out;
     Query q = m_db.prepare(QStringLiteral("SELECT v.v_id, v.verein, g.gebiet FROM verein v "
-                                          "LEFT JOIN gebiet g ON g.g_id = v.g_id ORDER BY v.verein, v.v_id"));
+                                          "LEFT JOIN gebiet g ON g.g_id = v.g_id ORDER BY %1, v.v_id")
+                               .arg(m_db.dialect().orderByName(QStringLiteral("v.verein"))));
     q.exec();
     while (q.next()) {
         const QString gebiet = q.toString(2).trimmed();

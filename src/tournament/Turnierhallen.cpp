@@ -3,6 +3,7 @@
 #include "core/Input.h"
 #include "core/Prompt.h"
 #include "db/Db.h"
+#include "db/Dialect.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
 #include "tournament/Turniere.h"
@@ -32,7 +33,9 @@ std::vector<HallenaufbauEintrag> Turnierhallen::aufbauten() {
     Query q =
         m_db.prepare(QStringLiteral("SELECT hab.hab_id, ha.ha_lokal1, hab.hab_bez FROM zd_hallenaufbau hab "
                                     "JOIN zd_halle ha ON ha.ha_id = hab.ha_id "
-                                    "ORDER BY ha.ha_lokal1, hab.hab_bez, hab.hab_id"));
+                                    "ORDER BY %1, %2, hab.hab_id")
+                         .arg(m_db.dialect().orderByName(QStringLiteral("ha.ha_lokal1")),
+                              m_db.dialect().orderByName(QStringLiteral("hab.hab_bez"))));
     q.exec();
     while (q.next())
         out.push_back({q.toInt(0), q.toString(1) + QStringLiteral(" - ") + q.toString(2)});
