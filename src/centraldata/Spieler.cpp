@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Input.h"
+#include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
@@ -78,6 +79,14 @@ bool Spieler::vorpruefen(SpielerDaten& d) {
         !Utils::pruefeEingabe(d.vorname, QStringLiteral("Vorname"), m_prompt))
         return false;
     if (!Utils::datumNormalisieren(d.gebdatum, QStringLiteral("Geburtsdatum"), m_prompt))
+        return false;
+    const QDate geboren = QDate::fromString(d.gebdatum.trimmed(), QStringLiteral("dd.MM.yyyy"));
+    if (geboren.isValid() && geboren > m_clock.now().date()) {
+        m_prompt.warning(QStringLiteral("Das Geburtsdatum ") + d.gebdatum.trimmed() +
+                         QStringLiteral(" liegt in der Zukunft."));
+        return false;
+    }
+    if (!Utils::pruefeZahl(d.qttr, QStringLiteral("Q-TTR"), m_prompt))
         return false;
     d.spielnr = d.spielnr.trimmed();
     if (d.spielnr.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Clock.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -43,7 +45,9 @@ class Spieler {
   public:
     static constexpr int kDecke = 999999;
 
-    Spieler(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
+    // clock: what "today" is for the birth-date check.
+    Spieler(Db& db, Prompt& prompt, const Clock& clock = systemClock())
+        : m_db(db), m_prompt(prompt), m_clock(clock) {}
 
     std::vector<SpielerZeile> liste(int v_id);
     std::optional<SpielerDaten> lesen(int sl_id);
@@ -79,6 +83,7 @@ class Spieler {
 
     Db& m_db;
     Prompt& m_prompt;
+    const Clock& m_clock;
 };
 
 } // namespace ralivo

@@ -20,6 +20,12 @@ class SystemClock : public Clock {
     QDateTime now() const override { return QDateTime::currentDateTime(); }
 };
 
+// The real time, for services whose callers have no clock of their own.
+inline const Clock& systemClock() {
+    static const SystemClock clock;
+    return clock;
+}
+
 class FixedClock : public Clock {
   public:
     explicit FixedClock(QDateTime t) : m_now(std::move(t)) {}

@@ -1,5 +1,6 @@
 #include "core/Input.h"
 
+#include "core/Numbers.h"
 #include "core/Prompt.h"
 
 namespace ralivo::Utils {
@@ -9,6 +10,24 @@ bool pruefeEingabe(const QString& text, const QString& feldname, Prompt& prompt)
         return true;
     prompt.warning(QStringLiteral("Es ist eine Eingabe im Feld ") + feldname +
                    QStringLiteral(" erforderlich."));
+    return false;
+}
+
+bool pruefeZahl(const QString& text, const QString& feldname, Prompt& prompt) {
+    if (istZahlText(text))
+        return true;
+    prompt.warning(QStringLiteral("In ") + feldname + QStringLiteral(" sind nur Zahlen erlaubt!"));
+    return false;
+}
+
+bool pruefeBetrag(QString& text, const QString& feldname, Prompt& prompt) {
+    if (const std::optional<QString> betrag = betragText(text)) {
+        text = *betrag;
+        return true;
+    }
+    prompt.warning(QStringLiteral("Im Feld ") + feldname +
+                   QStringLiteral(" ist nur ein Betrag wie 12,50 erlaubt: bis 99999,99, ohne Vorzeichen, mit "
+                                  "Komma und höchstens zwei Nachkommastellen."));
     return false;
 }
 

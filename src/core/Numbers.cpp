@@ -5,6 +5,34 @@
 
 namespace ralivo::Utils {
 
+const QRegularExpression& zahlMuster() {
+    static const QRegularExpression m(QStringLiteral("[0-9]*"));
+    return m;
+}
+
+const QRegularExpression& betragMuster() {
+    static const QRegularExpression m(QStringLiteral("[0-9]{1,5}(,[0-9]{0,2})?"));
+    return m;
+}
+
+namespace {
+bool passtGanz(const QRegularExpression& muster, const QString& text) {
+    const QRegularExpression ganz(QRegularExpression::anchoredPattern(muster.pattern()));
+    return ganz.match(text).hasMatch();
+}
+} // namespace
+
+bool istZahlText(const QString& text) {
+    return passtGanz(zahlMuster(), text.trimmed());
+}
+
+std::optional<QString> betragText(const QString& text) {
+    const QString t = text.trimmed();
+    if (!passtGanz(betragMuster(), t))
+        return std::nullopt;
+    return geldText(textZahl(t));
+}
+
 QString geldText(double wert) {
     const double betrag = std::fabs(wert);
     double ganz = std::floor(betrag);

@@ -1,11 +1,23 @@
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
+#include <optional>
 
 namespace ralivo {
 
 // Money and number texts, integer helpers.
 namespace Utils {
+
+// What a rating field (Q-TTR) holds: digits only, or nothing.
+const QRegularExpression& zahlMuster();
+// What a money field holds: up to 99999,99 with a comma and at most two decimals, no sign.
+const QRegularExpression& betragMuster();
+
+// True when the trimmed text is empty or digits only.
+bool istZahlText(const QString& text);
+// "12,5" -> "12,50", "12" -> "12,00"; nullopt when the trimmed text is no amount.
+std::optional<QString> betragText(const QString& text);
 
 // 12.5 -> "12,50"; the sign stays even when the amount rounds to zero.
 QString geldText(double wert);

@@ -74,7 +74,7 @@ int Konkurrenzen::eintraege(int kn_id) {
     return m_db.count(QStringLiteral("SELECT COUNT(*) FROM amklasse WHERE kn_id = :kn"), {{kKn, kn_id}});
 }
 
-bool Konkurrenzen::pruefen(const KonkurrenzDaten& d) {
+bool Konkurrenzen::pruefen(KonkurrenzDaten& d) {
     if (!Utils::pruefeEingabe(d.kn_bez, QStringLiteral("Bezeichnung"), m_prompt) ||
         !Utils::pruefeEingabe(d.kn_abkz, QStringLiteral("Abkürzung"), m_prompt) ||
         !Utils::pruefeEingabe(d.stg, QStringLiteral("Startgeld"), m_prompt))
@@ -93,6 +93,23 @@ bool Konkurrenzen::pruefen(const KonkurrenzDaten& d) {
                             !Utils::pruefeEingabe(d.e_stichtag.isValid() ? QStringLiteral("x") : QString(),
                                                   QStringLiteral("Ende Stichtag"), m_prompt)))
         return false;
+    if (!Utils::pruefeBetrag(d.stg, QStringLiteral("Startgeld"), m_prompt))
+        return false;
+    if (!d.keinTtr) {
+        for (const auto& [wert, feld] :
+             {std::pair{d.b_ttr, "Beginn TTR-Wert"}, std::pair{d.e_ttr, "Ende TTR-Wert"}})
+            if (wert < 0 || wert > 9999) {
+                m_prompt.warning(QStringLiteral("Im Feld %1 ist nur eine Zahl von 0 bis 9999 erlaubt.")
+                                     .arg(QString::fromUtf8(feld)));
+                return false;
+            }
+        if (d.b_ttr > d.e_ttr) {
+            m_prompt.warning(QStringLiteral("Der Beginn TTR-Wert %1 liegt über dem Ende TTR-Wert %2.")
+                                 .arg(d.b_ttr)
+                                 .arg(d.e_ttr));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -117,7 +134,8 @@ bool Konkurrenzen::neuMoeglich() {
         .neuerSchluesselFrei(QStringLiteral("konkurrenz"), QStringLiteral("kn_id"), 99999);
 }
 
-std::optional<int> Konkurrenzen::neu(int kl_id, const KonkurrenzDaten& d) {
+std::optional<int> Konkurrenzen::neu(int kl_id, const KonkurrenzDaten& eingabe) {
+    KonkurrenzDaten d = eingabe;
     if (!pruefen(d))
         return std::nullopt;
     WriteScope tx(m_db, m_prompt);
@@ -141,7 +159,8 @@ std::optional<int> Konkurrenzen::neu(int kl_id, const KonkurrenzDaten& d) {
     return id;
 }
 
-bool Konkurrenzen::aendern(int kn_id, const KonkurrenzDaten& d) {
+bool Konkurrenzen::aendern(int kn_id, const KonkurrenzDaten& eingabe) {
+    KonkurrenzDaten d = eingabe;
     if (!pruefen(d))
         return false;
     Binds b = werte(d);

@@ -54,7 +54,8 @@ class Konkurrenzen {
     int eintraege(int kn_id);
 
     bool neuMoeglich();
-    // Requires "Bezeichnung", "Abkürzung", "Startgeld" and "Konkurrenztyp".
+    // Requires "Bezeichnung", "Abkürzung", "Startgeld" and "Konkurrenztyp"; "Startgeld" an
+    // amount (stored as "12,50"), a TTR window with its beginning not above its end.
     std::optional<int> neu(int kl_id, const KonkurrenzDaten& d);
     bool aendern(int kn_id, const KonkurrenzDaten& d);
     // Only a competition without entries, after "Soll Turnierkonkurrenz … wirklich gelöscht werden ?".
@@ -63,7 +64,8 @@ class Konkurrenzen {
     std::vector<KonkurrenzTyp> typen();
 
   private:
-    bool pruefen(const KonkurrenzDaten& d);
+    // Also brings the entry fee to its stored form.
+    bool pruefen(KonkurrenzDaten& d);
 
     Db& m_db;
     Prompt& m_prompt;

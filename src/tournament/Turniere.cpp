@@ -51,18 +51,21 @@ bool Turniere::vorhanden(int t_id) {
     return m_db.count(QStringLiteral("SELECT COUNT(*) FROM turniere WHERE t_id = :t"), {{kT, t_id}}) > 0;
 }
 
-bool Turniere::pruefen(const TurnierDaten& d) {
+bool Turniere::pruefen(TurnierDaten& d) {
     return Utils::pruefeEingabe(d.tur_bez, QStringLiteral("Bezeichnung"), m_prompt) &&
            Utils::pruefeEingabe(d.stgmax, QStringLiteral("Max. Startgeld"), m_prompt) &&
            Utils::pruefeEingabe(d.wkz, QStringLiteral("Währung (EUR)"), m_prompt) &&
-           Utils::pruefeEingabe(d.ng, QStringLiteral("Nachmeldegebühr"), m_prompt);
+           Utils::pruefeEingabe(d.ng, QStringLiteral("Nachmeldegebühr"), m_prompt) &&
+           Utils::pruefeBetrag(d.stgmax, QStringLiteral("Max. Startgeld"), m_prompt) &&
+           Utils::pruefeBetrag(d.ng, QStringLiteral("Nachmeldegebühr"), m_prompt);
 }
 
 bool Turniere::neuMoeglich() {
     return TDM(m_db, m_prompt).neuerSchluesselFrei(QStringLiteral("turniere"), QStringLiteral("t_id"), 99999);
 }
 
-std::optional<int> Turniere::neu(const TurnierDaten& d) {
+std::optional<int> Turniere::neu(const TurnierDaten& eingabe) {
+    TurnierDaten d = eingabe;
     if (!pruefen(d))
         return std::nullopt;
     WriteScope tx(m_db, m_prompt);
@@ -80,7 +83,8 @@ std::optional<int> Turniere::neu(const TurnierDaten& d) {
     return id;
 }
 
-bool Turniere::aendern(int t_id, const TurnierDaten& d) {
+bool Turniere::aendern(int t_id, const TurnierDaten& eingabe) {
+    TurnierDaten d = eingabe;
     if (!pruefen(d))
         return false;
     Binds b = werte(d);

@@ -54,7 +54,8 @@ class Turniere {
 
     // False (after the ceiling message) when no key is left for a new tournament.
     bool neuMoeglich();
-    // Checks the required fields and inserts with the control defaults; the new t_id,
+    // Checks the required fields and the amounts ("12,5" is stored as "12,50") and inserts
+    // with the control defaults; the new t_id,
     // or nullopt when refused (message shown, nothing written).
     std::optional<int> neu(const TurnierDaten& d);
     bool aendern(int t_id, const TurnierDaten& d);
@@ -72,7 +73,8 @@ class Turniere {
     std::vector<VereinEintrag> vereine();
 
   private:
-    bool pruefen(const TurnierDaten& d);
+    // Also brings the amounts to their stored form.
+    bool pruefen(TurnierDaten& d);
 
     Db& m_db;
     Prompt& m_prompt;

@@ -52,6 +52,51 @@ TEST(UtilsEingabe, PflichtfeldMeldetNurLeereOderBlankeTexte) {
     }
 }
 
+TEST(UtilsEingabe, ZahlfeldNimmtNurZiffern) {
+    struct Fall {
+        const char* text;
+        bool ok;
+    };
+    const Fall faelle[] = {{"", true},    {" 1650 ", true}, {"0", true},     {"12ab", false}, {"-5", false},
+                           {"+5", false}, {"1 650", false}, {"16,5", false}, {"１２", false}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        ScriptPrompt prompt;
+        EXPECT_EQ(Utils::pruefeZahl(QString::fromUtf8(f.text), QStringLiteral("Q-TTR"), prompt), f.ok);
+        EXPECT_EQ(prompt.texts(), f.ok ? QStringList() : QStringList{"In Q-TTR sind nur Zahlen erlaubt!"});
+    }
+}
+
+TEST(UtilsEingabe, BetragWirdGeprueftUndInSeineGespeicherteFormGebracht) {
+    struct Fall {
+        const char* text;
+        const char* gespeichert; // nullptr: refused
+    };
+    const Fall faelle[] = {
+        {"12,5", "12,50"},   {" 12,50 ", "12,50"},     {"12", "12,00"},     {"12,", "12,00"},
+        {"0", "0,00"},       {"99999,99", "99999,99"}, {"acht", nullptr},   {"zehn", nullptr},
+        {"", nullptr},       {"-2,50", nullptr},       {"+2", nullptr},     {"12.50", nullptr},
+        {"12,505", nullptr}, {",50", nullptr},         {"100000", nullptr}, {"1.234,50", nullptr},
+        {"12 EUR", nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        ScriptPrompt prompt;
+        QString text = QString::fromUtf8(f.text);
+        EXPECT_EQ(Utils::pruefeBetrag(text, QStringLiteral("Startgeld"), prompt), f.gespeichert != nullptr);
+        if (f.gespeichert) {
+            EXPECT_EQ(text, QString::fromUtf8(f.gespeichert));
+            EXPECT_TRUE(prompt.empty());
+        } else {
+            EXPECT_EQ(text, QString::fromUtf8(f.text));
+            EXPECT_EQ(
+                prompt.texts(),
+                QStringList{"Im Feld Startgeld ist nur ein Betrag wie 12,50 erlaubt: bis 99999,99, ohne "
+                            "Vorzeichen, mit Komma und höchstens zwei Nachkommastellen."});
+        }
+    }
+}
+
 TEST(UtilsEingabe, DatumWirdNormalisiert) {
     struct Fall {
         const char* eingabe;

@@ -42,8 +42,7 @@ TEST_P(TurnierTexteTest, TextsAreStoredTrimmedAndCut) {
          "Stadtmeisterschaft|20,00|EUR|2,50|TT-1"},
         {"tournament changed",
          [this] {
-             return Turniere(db(), prompt)
-                 .aendern(1, {" " + QString(85, 'T'), "20,00   1234", "EUR", "2,50", 0, ""});
+             return Turniere(db(), prompt).aendern(1, {" " + QString(85, 'T'), " 20 ", "EUR", "2,50", 0, ""});
          },
          "SELECT tur_bez || '|' || stgmax FROM turniere", QString(80, 'T') + "|20,00"},
         {"class",
