@@ -1,6 +1,7 @@
 #include "centraldata/ui/SpielerDialog.h"
 
 #include "widgets/Befehl.h"
+#include "widgets/Feldpruefung.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -30,6 +31,7 @@ SpielerDialog::SpielerDialog(Db& db, Prompt& prompt, QWidget* parent)
     m_spielnr = feld("Spielberechtigungsnr.:", 20);
     m_clIntnr = feld("Int. Liz. CLICK-TT:", 20);
     m_qttr = feld("Q-TTR:", 10);
+    zahlFeld(m_qttr);
     m_turlz = feld("Turlizenzen:", 80);
 
     auto* gruppe = new QGroupBox(QStringLiteral("Geschlecht"));

@@ -1,6 +1,7 @@
 #include "tournament/ui/KonkurrenzDialog.h"
 
 #include "widgets/Befehl.h"
+#include "widgets/Feldpruefung.h"
 #include "widgets/Knoepfe.h"
 
 #include <QButtonGroup>
@@ -51,6 +52,7 @@ KonkurrenzDialog::KonkurrenzDialog(const KonkurrenzDaten& d, const std::vector<K
     m_bez = feld(QStringLiteral("kn_bez"), d.kn_bez, 80);
     m_abkz = feld(QStringLiteral("kn_abkz"), d.kn_abkz, 10);
     m_stg = feld(QStringLiteral("stg"), d.stg, 8);
+    betragFeld(m_stg);
     m_typ = new QComboBox;
     m_typ->setObjectName(QStringLiteral("typ"));
     for (const KonkurrenzTyp& t : typen)

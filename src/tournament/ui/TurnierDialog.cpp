@@ -1,6 +1,7 @@
 #include "tournament/ui/TurnierDialog.h"
 
 #include "widgets/Befehl.h"
+#include "widgets/Feldpruefung.h"
 #include "widgets/Knoepfe.h"
 
 #include <QComboBox>
@@ -30,6 +31,8 @@ TurnierDialog::TurnierDialog(const TurnierDaten& d, Vereine vereine, Speichern s
     m_stgmax = feld(QStringLiteral("stgmax"), d.stgmax, 8);
     m_wkz = feld(QStringLiteral("wkz"), d.wkz, 5);
     m_ng = feld(QStringLiteral("ng"), d.ng, 8);
+    betragFeld(m_stgmax);
+    betragFeld(m_ng);
     m_clTournament = feld(QStringLiteral("cl_tournament"), d.cl_tournament, 50);
     m_verein = new QComboBox;
     m_verein->setObjectName(QStringLiteral("v_id"));
