@@ -16,6 +16,7 @@
 #include "tournament/ui/KonfigurationTab.h"
 #include "tournament/ui/TurnierKontextMenu.h"
 #include "widgets/Befehl.h"
+#include "widgets/Dialog.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -323,7 +324,7 @@ void TFormHaupt::datenCenter(int v_id) {
     if (!m_connected)
         return;
     // Modal, also above the tournament window whose "&Datencenter" button opens it.
-    QDialog dlg(this);
+    Dialog dlg(m_prompt, this, QStringLiteral("DatenCenterDialog"));
     dlg.setWindowTitle(QStringLiteral("Ralivo - Daten-Center"));
     auto* center = new DatenCenterDialog(m_db, m_prompt, &dlg);
     center->setWindowFlags(Qt::Widget);
