@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 namespace ralivo {
 
@@ -11,6 +12,14 @@ namespace Utils {
 
 // False (with a warning naming the field) when the trimmed text is empty.
 bool pruefeEingabe(const QString& text, const QString& feldname, Prompt& prompt);
+
+struct Eingabe {
+    QString text;
+    QString feldname;
+};
+// For windows without prescribed one-at-a-time texts: false, with one warning naming
+// every field whose trimmed text is empty, in the order given.
+bool pruefeEingaben(const std::vector<Eingabe>& felder, Prompt& prompt);
 
 } // namespace Utils
 } // namespace ralivo

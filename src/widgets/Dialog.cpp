@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <optional>
 
 namespace ralivo {
 
@@ -93,12 +94,20 @@ void Dialog::ersteLueckeFokussieren() {
 }
 
 void Dialog::setVisible(bool visible) {
-    if (visible && !isVisible()) {
-        geometrieLaden();
-        if (m_ok)
-            m_ok->setDefault(true);
-    }
+    const bool zeigen = visible && !isVisible();
+    const std::optional<QRect> bildschirm = zeigen ? geometrieLaden() : std::nullopt;
+    if (zeigen && m_ok)
+        m_ok->setDefault(true);
     QDialog::setVisible(visible);
+    if (!bildschirm)
+        return;
+    // The frame is known only now: the whole window, frame included, goes on the screen.
+    const QRect rahmen = frameGeometry();
+    const QRect innen = aufBildschirm(rahmen, *bildschirm);
+    if (innen != rahmen) {
+        resize(size() - (rahmen.size() - innen.size()));
+        move(innen.topLeft());
+    }
 }
 
 void Dialog::done(int r) {
@@ -107,26 +116,30 @@ void Dialog::done(int r) {
     QDialog::done(r);
 }
 
-void Dialog::geometrieLaden() {
+std::optional<QRect> Dialog::geometrieLaden() {
     const std::unique_ptr<QSettings> s = Settings::userStore();
     const QString name = fensterName();
     const QSize groesse = s->value(schluessel(name, "groesse")).toSize();
-    if (!groesse.isValid())
-        return;
     const QVariant position = s->value(schluessel(name, "position"));
     QScreen* bildschirm = position.isValid() ? QGuiApplication::screenAt(position.toPoint()) : nullptr;
     if (!bildschirm)
         bildschirm = parentWidget() ? parentWidget()->screen() : screen();
     if (!bildschirm)
         bildschirm = QGuiApplication::primaryScreen();
+    if (!bildschirm)
+        return std::nullopt;
+    const QRect verfuegbar = bildschirm->availableGeometry();
+    if (!groesse.isValid())
+        return verfuegbar; // the window's own size, still brought onto the screen
     if (layout())
         layout()->activate(); // the smallest size the fields need
-    QRect r(position.isValid() ? position.toPoint() : QPoint(), groesse.expandedTo(minimumSize()));
-    if (bildschirm)
-        r = aufBildschirm(r, bildschirm->availableGeometry());
+    QRect r(position.isValid() ? position.toPoint() : verfuegbar.topLeft(),
+            groesse.expandedTo(minimumSize()));
+    r = aufBildschirm(r, verfuegbar);
     resize(r.size());
     if (position.isValid())
         move(r.topLeft());
+    return verfuegbar;
 }
 
 void Dialog::geometrieSichern() const {

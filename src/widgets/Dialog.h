@@ -5,6 +5,7 @@
 #include <QRect>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -47,7 +48,8 @@ class Dialog : public QDialog {
     Prompt& m_prompt;
 
   private:
-    void geometrieLaden();
+    // Restores the kept size and position; the available area of the window's screen.
+    std::optional<QRect> geometrieLaden();
     void geometrieSichern() const;
     void ersteLueckeFokussieren();
 
