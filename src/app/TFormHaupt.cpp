@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -328,6 +329,9 @@ void TFormHaupt::datenCenter(int v_id) {
     dlg.setWindowTitle(QStringLiteral("Ralivo - Daten-Center"));
     auto* center = new DatenCenterDialog(m_db, m_prompt, &dlg);
     center->setWindowFlags(Qt::Widget);
+    // Its buttons open windows or delete: Enter in a list must not press one of them.
+    for (QPushButton* knopf : center->findChildren<QPushButton*>())
+        Dialog::nebenKnopf(knopf);
     auto* layout = new QVBoxLayout(&dlg);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(center);

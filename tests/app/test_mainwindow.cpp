@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -261,9 +262,14 @@ TEST_F(MainWindowTest, DatenCenterOpensModalOnTheClub) {
     w->db().exec("INSERT INTO verein (v_id, vnr, verein, g_id) VALUES (4, '0815', 'TTC Zeil', 1)");
     int aktuell = -1;
     bool modal = false;
+    QStringList vorgaben; // buttons Enter would press
     QTimer::singleShot(0, [&] {
         QWidget* dlg = QApplication::activeModalWidget();
         modal = dlg && dlg == w->datenCenterOffen();
+        if (dlg)
+            for (QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->isDefault() || b->autoDefault())
+                    vorgaben << b->text();
         if (auto* center = dlg ? dlg->findChild<DatenCenterDialog*>() : nullptr)
             aktuell = center->aktuellerVerein();
         if (dlg)
@@ -272,6 +278,7 @@ TEST_F(MainWindowTest, DatenCenterOpensModalOnTheClub) {
     w->datenCenter(4);
     EXPECT_TRUE(modal);
     EXPECT_EQ(aktuell, 4);
+    EXPECT_TRUE(vorgaben.isEmpty()) << vorgaben.join('|').toStdString();
     EXPECT_EQ(w->datenCenterOffen(), nullptr);
 }
 
