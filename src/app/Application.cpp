@@ -8,17 +8,31 @@
 #include "db/DbError.h"
 #include "widgets/GuiPrompt.h"
 
+#include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <memory>
 
 namespace ralivo {
+
+namespace {
+Q_LOGGING_CATEGORY(lcApplication, "ralivo.app")
+}
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Tischtennis Ralivo 5.0"));
     setOrganizationName(QStringLiteral("korvani"));
     if (QStyleFactory::keys().contains(QStringLiteral("Fusion")))
         setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Qt's own texts (standard buttons, file and colour dialogs, context menus) in German.
+    auto* qtDeutsch = new QTranslator(this);
+    const QString ordner = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (qtDeutsch->load(QStringLiteral("qtbase_de"), ordner))
+        installTranslator(qtDeutsch);
+    else
+        qCWarning(lcApplication).noquote() << "Qt-Übersetzung qtbase_de fehlt in" << ordner;
 }
 
 namespace {

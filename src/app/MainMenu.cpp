@@ -17,34 +17,41 @@ QAction* disabled(QMenu* menu, const char* text) {
 
 void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetriebMenu,
            QAction*& spielbetrieb) {
-    QMenu* zentral = bar->addMenu(QStringLiteral("Zentrale Daten"));
-    QAction* datenCenter = zentral->addAction(QStringLiteral("Daten-Center"));
+    QMenu* zentral = bar->addMenu(QStringLiteral("&Zentrale Daten"));
+    QAction* datenCenter = zentral->addAction(QStringLiteral("&Daten-Center"));
     QObject::connect(datenCenter, &QAction::triggered, owner, hooks.datenCenter);
-    for (const char* t : {"Spielsysteme", "Halle/Tische", "Vorgabeturnier", "Urkunden Layout"})
+    for (const char* t : {"Spiel&systeme", "&Halle/Tische", "&Vorgabeturnier", "&Urkunden Layout"})
         disabled(zentral, t);
-    QMenu* import = zentral->addMenu(QStringLiteral("Import"));
+    QMenu* import = zentral->addMenu(QStringLiteral("&Import"));
     for (const char* t :
-         {"CLICK-TT Vereine", "CLICK-TT Spieler", "CLICK-TT Q-TTR+Spieler (Mannschaftsmeldung)",
-          "CLICK-TT Q-TTR (Rangliste)", "CLICK-TT Q-TTR (Turnierteilnehmer)",
-          "CLICK-TT Q-TTR+Spieler (Datum)", "Turnier 5.0 Import", "Turnier 3.5 Import"})
+         {"CLICK-TT &Vereine", "CLICK-TT &Spieler", "CLICK-TT Q-TTR+Spieler (&Mannschaftsmeldung)",
+          "CLICK-TT Q-TTR (&Rangliste)", "CLICK-TT Q-TTR (&Turnierteilnehmer)",
+          "CLICK-TT Q-TTR+Spieler (&Datum)", "Turnier &5.0 Import", "Turnier &3.5 Import"})
         disabled(import, t);
+    zentral->addSeparator();
+    QAction* beenden = zentral->addAction(QStringLiteral("&Beenden"));
+    beenden->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    beenden->setObjectName(QStringLiteral("beenden"));
+    QObject::connect(beenden, &QAction::triggered, owner, &QWidget::close);
 
-    spielbetriebMenu = bar->addMenu(QStringLiteral("Spielbetrieb"));
+    spielbetriebMenu = bar->addMenu(QStringLiteral("&Spielbetrieb"));
     spielbetrieb = spielbetriebMenu->menuAction();
     spielbetriebMenu->setEnabled(false);
 
-    QMenu* einst = bar->addMenu(QStringLiteral("Einstellungen"));
-    for (const char* t : {"Datenbank wechseln", "Neue Datenbank anlegen", "Datenbank Sicherung"})
+    QMenu* einst = bar->addMenu(QStringLiteral("&Einstellungen"));
+    for (const char* t : {"Datenbank &wechseln", "&Neue Datenbank anlegen", "Datenbank &Sicherung"})
         disabled(einst, t);
     einst->addSeparator();
-    for (const char* t : {"TCP Server", "Anwender Lokale IP"})
+    for (const char* t : {"&TCP Server", "Anwender &Lokale IP"})
         disabled(einst, t);
     einst->addSeparator();
-    disabled(einst, "WEBTOOL Konfigurationsdatei erstellen");
-    disabled(einst, "Drucker SR-Zettel");
+    disabled(einst, "W&EBTOOL Konfigurationsdatei erstellen");
+    disabled(einst, "&Drucker SR-Zettel");
 
-    QMenu* hilfe = bar->addMenu(QStringLiteral("Hilfe"));
-    QAction* info = hilfe->addAction(QStringLiteral("Info"));
+    QMenu* hilfe = bar->addMenu(QStringLiteral("&Hilfe"));
+    QAction* info = hilfe->addAction(QStringLiteral("&Info"));
+    info->setShortcut(QKeySequence(Qt::Key_F1));
+    info->setObjectName(QStringLiteral("info"));
     QObject::connect(info, &QAction::triggered, owner, [owner] {
         QMessageBox::about(owner, QStringLiteral("Info"),
                            QStringLiteral("Tischtennis Ralivo 5.0\nTurnierverwaltung für Tischtennis"));

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace ralivo::MainMenu {
 
-// The main menu. Entries whose windows do not exist yet are present but disabled.
+// The main menu, every title and entry with its Alt key. Entries whose windows do not
+// exist yet are present but disabled.
 // spielbetriebMenu/spielbetrieb receive the game-operation menu and its action.
 struct Hooks {
     std::function<void()> datenCenter;

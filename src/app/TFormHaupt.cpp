@@ -16,6 +16,7 @@
 #include "tournament/ui/KonfigurationTab.h"
 #include "tournament/ui/TurnierKontextMenu.h"
 #include "widgets/Befehl.h"
+#include "widgets/Dialog.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -323,10 +325,13 @@ void TFormHaupt::datenCenter(int v_id) {
     if (!m_connected)
         return;
     // Modal, also above the tournament window whose "&Datencenter" button opens it.
-    QDialog dlg(this);
+    Dialog dlg(m_prompt, this, QStringLiteral("DatenCenterDialog"));
     dlg.setWindowTitle(QStringLiteral("Ralivo - Daten-Center"));
     auto* center = new DatenCenterDialog(m_db, m_prompt, &dlg);
     center->setWindowFlags(Qt::Widget);
+    // Its buttons open windows or delete: Enter in a list must not press one of them.
+    for (QPushButton* knopf : center->findChildren<QPushButton*>())
+        Dialog::nebenKnopf(knopf);
     auto* layout = new QVBoxLayout(&dlg);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(center);

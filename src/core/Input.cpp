@@ -3,6 +3,8 @@
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 
+#include <QStringList>
+
 namespace ralivo::Utils {
 
 bool pruefeEingabe(const QString& text, const QString& feldname, Prompt& prompt) {
@@ -28,6 +30,18 @@ bool pruefeBetrag(QString& text, const QString& feldname, Prompt& prompt) {
     prompt.warning(QStringLiteral("Im Feld ") + feldname +
                    QStringLiteral(" ist nur ein Betrag wie 12,50 erlaubt: bis 99999,99, ohne Vorzeichen, mit "
                                   "Komma und höchstens zwei Nachkommastellen."));
+    return false;
+}
+
+bool pruefeEingaben(const std::vector<Eingabe>& felder, Prompt& prompt) {
+    QStringList fehlend;
+    for (const Eingabe& e : felder)
+        if (e.text.trimmed().isEmpty())
+            fehlend << e.feldname;
+    if (fehlend.isEmpty())
+        return true;
+    prompt.warning(QStringLiteral("Bitte füllen Sie folgende Felder aus: ") +
+                   fehlend.join(QStringLiteral(", ")) + QLatin1Char('.'));
     return false;
 }
 

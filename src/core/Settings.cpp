@@ -2,8 +2,11 @@
 
 namespace ralivo {
 
-Settings::Settings()
-    : m_s(std::make_unique<QSettings>(QStringLiteral("korvani"), QStringLiteral("qz50reg"))) {}
+Settings::Settings() : m_s(userStore()) {}
+
+std::unique_ptr<QSettings> Settings::userStore() {
+    return std::make_unique<QSettings>(QStringLiteral("korvani"), QStringLiteral("qz50reg"));
+}
 
 Settings::Settings(const QString& iniFile)
     : m_s(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}

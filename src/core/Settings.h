@@ -14,6 +14,10 @@ class Settings {
     // Settings kept in an INI file (tests, portable use).
     explicit Settings(const QString& iniFile);
 
+    // The user's own store of the program (window sizes and other state outside
+    // "DBConnect"). Tests point QSettings at a temporary folder before they use it.
+    static std::unique_ptr<QSettings> userStore();
+
     // Registered database: a path or a postgresql:// URL; "no" when none is registered.
     // A password in the URL is never stored.
     QString dbpath() const;

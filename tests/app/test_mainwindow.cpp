@@ -11,12 +11,17 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <set>
 
 using namespace ralivo;
 using namespace ralivo::test;
@@ -257,9 +262,14 @@ TEST_F(MainWindowTest, DatenCenterOpensModalOnTheClub) {
     w->db().exec("INSERT INTO verein (v_id, vnr, verein, g_id) VALUES (4, '0815', 'TTC Zeil', 1)");
     int aktuell = -1;
     bool modal = false;
+    QStringList vorgaben; // buttons Enter would press
     QTimer::singleShot(0, [&] {
         QWidget* dlg = QApplication::activeModalWidget();
         modal = dlg && dlg == w->datenCenterOffen();
+        if (dlg)
+            for (QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->isDefault() || b->autoDefault())
+                    vorgaben << b->text();
         if (auto* center = dlg ? dlg->findChild<DatenCenterDialog*>() : nullptr)
             aktuell = center->aktuellerVerein();
         if (dlg)
@@ -268,6 +278,7 @@ TEST_F(MainWindowTest, DatenCenterOpensModalOnTheClub) {
     w->datenCenter(4);
     EXPECT_TRUE(modal);
     EXPECT_EQ(aktuell, 4);
+    EXPECT_TRUE(vorgaben.isEmpty()) << vorgaben.join('|').toStdString();
     EXPECT_EQ(w->datenCenterOffen(), nullptr);
 }
 
@@ -325,4 +336,91 @@ TEST(ApplicationErrors, EscapedErrorIsShownAndTheProgramGoesOn) {
     bool weiter = false;
     QTimer::singleShot(0, [&weiter] { weiter = true; });
     QTRY_VERIFY(weiter);
+}
+
+// The central data come back at the size they were left at.
+TEST_F(MainWindowTest, DatenCenterComesBackAtItsLastSize) {
+    useFixtureDatabase();
+    Settings::userStore()->remove("Fenster");
+    auto w = open();
+    const QSize groesse(640, 480);
+    QSize vorher, wieder;
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_TRUE(dlg);
+        vorher = dlg->size();
+        dlg->resize(groesse);
+        dlg->close();
+    });
+    w->datenCenter(0);
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        ASSERT_TRUE(dlg);
+        wieder = dlg->size();
+        dlg->close();
+    });
+    w->datenCenter(0);
+    EXPECT_NE(vorher, groesse);
+    EXPECT_EQ(wieder, groesse);
+    Settings::userStore()->remove("Fenster");
+}
+
+namespace {
+// Every entry of a menu and its submenus, as "menu > entry".
+void menuEintraege(const QMenu* menu, const QString& pfad, QStringList& fehler) {
+    std::set<QChar> tasten;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QString t = a->text();
+        const qsizetype i = t.indexOf('&');
+        if (i < 0 || i + 1 >= t.size() || !tasten.insert(t.at(i + 1).toLower()).second)
+            fehler << pfad + " > " + t;
+        if (a->menu())
+            menuEintraege(a->menu(), pfad + " > " + t, fehler);
+    }
+}
+} // namespace
+
+// Alt+letter reaches every menu and entry (each letter once per menu), F1 shows the
+// information window, Ctrl+Q ends the program.
+TEST_F(MainWindowTest, KeyboardReachesTheMenusInfoAndTheEnd) {
+    useFixtureDatabase();
+    auto w = open();
+    ASSERT_FALSE(w->appclose());
+    QMenuBar* leiste = w->menuBar();
+    QStringList fehler;
+    std::set<QChar> titel;
+    for (QAction* a : leiste->actions()) {
+        const QString t = a->text();
+        const qsizetype i = t.indexOf('&');
+        if (i < 0 || !titel.insert(t.at(i + 1).toLower()).second)
+            fehler << t;
+        menuEintraege(a->menu(), t, fehler);
+    }
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(" | ").toStdString();
+    EXPECT_EQ(leiste->actions().first()->menu()->actions().last()->text(), "&Beenden");
+
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w.get(), Qt::Key_Z, Qt::AltModifier);
+    QMenu* zentral = leiste->actions().first()->menu();
+    EXPECT_TRUE(zentral->isVisible());
+    zentral->close();
+
+    QString info;
+    QTimer::singleShot(0, [&info] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            info = box->windowTitle();
+            box->accept();
+        }
+    });
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    EXPECT_EQ(info, "Info");
+
+    QApplication::setActiveWindow(w.get()); // the closed box took it along
+    QTest::keyClick(w.get(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(w->isVisible());
+    Db db;
+    db.open(DbDescriptor::sqlite(w->dbpath()));
+    EXPECT_EQ(db.count("SELECT status FROM qz_user WHERE user_id = :u", {{":u", w->qzUserId()}}), 0);
 }

@@ -97,6 +97,33 @@ TEST(UtilsEingabe, BetragWirdGeprueftUndInSeineGespeicherteFormGebracht) {
     }
 }
 
+TEST(UtilsEingabe, AllMissingFieldsInOneMessage) {
+    const struct {
+        std::vector<const char*> texte;
+        const char* meldung; // nullptr: all filled
+    } faelle[] = {
+        {{"Abel", "Udo", "Weg 1"}, nullptr},
+        {{"", "Udo", "Weg 1"}, "Bitte füllen Sie folgende Felder aus: Name."},
+        {{" ", "Udo", "\t"}, "Bitte füllen Sie folgende Felder aus: Name, Straße."},
+        {{"", "", ""}, "Bitte füllen Sie folgende Felder aus: Name, Vorname, Straße."},
+    };
+    const QString namen[] = {"Name", "Vorname", "Straße"};
+    for (const auto& f : faelle) {
+        std::vector<Utils::Eingabe> felder;
+        for (size_t i = 0; i < f.texte.size(); ++i)
+            felder.push_back({QString::fromUtf8(f.texte[i]), namen[i]});
+        ScriptPrompt prompt;
+        EXPECT_EQ(Utils::pruefeEingaben(felder, prompt), f.meldung == nullptr);
+        if (!f.meldung) {
+            EXPECT_TRUE(prompt.empty());
+            continue;
+        }
+        ASSERT_EQ(prompt.log().size(), 1u);
+        EXPECT_EQ(prompt.log()[0].kind, "warning");
+        EXPECT_EQ(prompt.lastText(), QString::fromUtf8(f.meldung));
+    }
+}
+
 TEST(UtilsEingabe, DatumWirdNormalisiert) {
     struct Fall {
         const char* eingabe;

@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #endif
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtimeDir.path().toUtf8());
     }
+    // Window sizes and other per-user settings go to a folder of this run, never the user's.
+    static QTemporaryDir settingsDir;
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
 #ifdef RALIVO_UI_TESTS
     ralivo::Application app(argc, argv);
 #else

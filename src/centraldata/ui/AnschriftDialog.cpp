@@ -1,11 +1,8 @@
 #include "centraldata/ui/AnschriftDialog.h"
 
-#include "widgets/Befehl.h"
-
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ralivo {
@@ -25,7 +22,7 @@ const char* const kBeschriftung[AnschriftDialog::Anzahl] = {
 } // namespace
 
 AnschriftDialog::AnschriftDialog(Db& db, Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(prompt), m_anschriften(db, prompt) {
+    : Dialog(prompt, parent), m_anschriften(db, prompt) {
     setWindowTitle(QStringLiteral("Anschrift Neu/Ändern"));
     auto* form = new QFormLayout;
     for (int i = 0; i < Anzahl; ++i) {
@@ -36,15 +33,16 @@ AnschriftDialog::AnschriftDialog(Db& db, Prompt& prompt, QWidget* parent)
     m_felder[Konto]->setMaxLength(40);
     m_felder[Bank]->setMaxLength(50);
 
-    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(knoepfe, &QDialogButtonBox::accepted, this, alsBefehl(m_prompt, [this] { ok(); }));
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* knoepfe = okAbbrechen();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(knoepfe);
+    for (Feld f : {Name, Strasse, Plz, Ort})
+        pflichtfeld(m_felder[f]);
+    tabReihenfolge({m_felder[Name], m_felder[Vorname], m_felder[Strasse], m_felder[Plz], m_felder[Ort],
+                    m_felder[TelPr], m_felder[TelDi], m_felder[FaxPr], m_felder[FaxDi], m_felder[Handy],
+                    m_felder[EMail], m_felder[Blz], m_felder[Konto], m_felder[Bank]});
 }
 
 void AnschriftDialog::zeigen(const AnschriftDaten& d) {
@@ -80,10 +78,9 @@ std::optional<int> AnschriftDialog::aendern(int n_id) {
     return m_ergebnis;
 }
 
-void AnschriftDialog::ok() {
+bool AnschriftDialog::speichern() {
     m_ergebnis = m_tag == 1 ? m_anschriften.neu(werte()) : m_anschriften.aendern(m_n_id, werte());
-    if (m_ergebnis)
-        accept();
+    return m_ergebnis.has_value();
 }
 
 } // namespace ralivo

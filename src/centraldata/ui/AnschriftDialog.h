@@ -2,7 +2,8 @@
 
 #include "centraldata/Anschriften.h"
 
-#include <QDialog>
+#include "widgets/Dialog.h"
+
 #include <array>
 #include <optional>
 
@@ -15,7 +16,7 @@ class Prompt;
 
 // "Anschrift Neu/Ändern". OK closes only when the address was saved (with its
 // copy-on-change); Cancel leaves the database as it was.
-class AnschriftDialog : public QDialog {
+class AnschriftDialog : public Dialog {
     Q_OBJECT
   public:
     // The fields in the order of the window.
@@ -47,11 +48,12 @@ class AnschriftDialog : public QDialog {
     QLineEdit* feld(Feld f) const { return m_felder[f]; }
     int tag() const { return m_tag; } // 1 new, 0 change
 
+  protected:
+    bool speichern() override;
+
   private:
     void zeigen(const AnschriftDaten& d);
-    void ok();
 
-    Prompt& m_prompt;
     Anschriften m_anschriften;
     int m_tag = 1;
     int m_n_id = 0;

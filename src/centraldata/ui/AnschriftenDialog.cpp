@@ -13,7 +13,7 @@
 namespace ralivo {
 
 AnschriftenDialog::AnschriftenDialog(Db& db, Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_db(db), m_prompt(prompt), m_anschriften(db, prompt) {
+    : Dialog(prompt, parent), m_db(db), m_anschriften(db, prompt) {
     setWindowTitle(QStringLiteral("Anschriften"));
     resize(900, 500);
     m_modell = new ListenModell({QStringLiteral("Name"), QStringLiteral("Vorname"), QStringLiteral("Straße"),

@@ -2,7 +2,7 @@
 
 #include "centraldata/Anschriften.h"
 
-#include <QDialog>
+#include "widgets/Dialog.h"
 
 class QLabel;
 class QPushButton;
@@ -15,7 +15,7 @@ class ListenModell;
 class Prompt;
 
 // "Anschriften": all addresses with new, change and delete.
-class AnschriftenDialog : public QDialog {
+class AnschriftenDialog : public Dialog {
     Q_OBJECT
   public:
     AnschriftenDialog(Db& db, Prompt& prompt, QWidget* parent = nullptr);
@@ -40,7 +40,6 @@ class AnschriftenDialog : public QDialog {
     void knoepfeSetzen();
 
     Db& m_db;
-    Prompt& m_prompt;
     Anschriften m_anschriften;
     ListenModell* m_modell = nullptr;
     QTableView* m_liste = nullptr;

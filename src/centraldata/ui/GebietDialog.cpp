@@ -1,19 +1,16 @@
 #include "centraldata/ui/GebietDialog.h"
 
-#include "widgets/Befehl.h"
-
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ralivo {
 
 GebietDialog::GebietDialog(Db& db, Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(prompt), m_gebiete(db, prompt) {
+    : Dialog(prompt, parent), m_gebiete(db, prompt) {
     setWindowTitle(QStringLiteral("Gebiet Neu/Ändern"));
     auto* form = new QFormLayout;
     m_gebiet = new QLineEdit;
@@ -29,15 +26,15 @@ GebietDialog::GebietDialog(Db& db, Prompt& prompt, QWidget* parent)
     m_gebiet->installEventFilter(this);
     m_abkz->installEventFilter(this);
 
-    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(knoepfe, &QDialogButtonBox::accepted, this, alsBefehl(m_prompt, [this] { ok(); }));
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    m_gebiet->setObjectName(QStringLiteral("gebiet"));
+    m_abkz->setObjectName(QStringLiteral("abkz"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(knoepfe);
+    layout->addWidget(okAbbrechen());
+    pflichtfeld(m_gebiet);
+    pflichtfeld(m_abkz);
+    tabReihenfolge({m_gebiet, m_abkz});
 }
 
 std::optional<int> GebietDialog::neu(int gu_id) {
@@ -63,13 +60,12 @@ bool GebietDialog::aendern(int g_id) {
     return m_ergebnis.has_value();
 }
 
-void GebietDialog::ok() {
+bool GebietDialog::speichern() {
     if (m_tag == 1)
         m_ergebnis = m_gebiete.neu(m_gu_id, m_gebiet->text(), m_abkz->text());
     else if (m_gebiete.aendern(m_g_id, m_gebiet->text(), m_abkz->text()))
         m_ergebnis = m_g_id;
-    if (m_ergebnis)
-        accept();
+    return m_ergebnis.has_value();
 }
 
 bool GebietDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -78,7 +74,7 @@ bool GebietDialog::eventFilter(QObject* watched, QEvent* event) {
         if (!text.isEmpty() && !m_gebiete.eingabeErlaubt(text))
             return true; // the key is dropped
     }
-    return QDialog::eventFilter(watched, event);
+    return Dialog::eventFilter(watched, event);
 }
 
 } // namespace ralivo

@@ -2,7 +2,8 @@
 
 #include "centraldata/Gebiete.h"
 
-#include <QDialog>
+#include "widgets/Dialog.h"
+
 #include <optional>
 
 class QLineEdit;
@@ -14,7 +15,7 @@ class Prompt;
 
 // "Gebiet Neu/Ändern": name and abbreviation of a region. OK closes only when the
 // region was saved.
-class GebietDialog : public QDialog {
+class GebietDialog : public Dialog {
     Q_OBJECT
   public:
     GebietDialog(Db& db, Prompt& prompt, QWidget* parent = nullptr);
@@ -29,12 +30,10 @@ class GebietDialog : public QDialog {
     int tag() const { return m_tag; } // 1 new, 0 change
 
   protected:
+    bool speichern() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void ok();
-
-    Prompt& m_prompt;
     Gebiete m_gebiete;
     int m_tag = 1;
     int m_g_id = 0;

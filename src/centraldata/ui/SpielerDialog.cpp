@@ -1,6 +1,5 @@
 #include "centraldata/ui/SpielerDialog.h"
 
-#include "widgets/Befehl.h"
 #include "widgets/Feldpruefung.h"
 
 #include <QButtonGroup>
@@ -9,30 +8,30 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace ralivo {
 
 SpielerDialog::SpielerDialog(Db& db, Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(prompt), m_spieler(db, prompt) {
+    : Dialog(prompt, parent), m_spieler(db, prompt) {
     setWindowTitle(QStringLiteral("Spieler Neu/Ändern"));
     auto* form = new QFormLayout;
-    auto feld = [form](const char* beschriftung, int laenge) {
+    auto feld = [form](const char* beschriftung, const char* name, int laenge) {
         auto* f = new QLineEdit;
+        f->setObjectName(QLatin1String(name));
         f->setMaxLength(laenge);
         form->addRow(QString::fromUtf8(beschriftung), f);
         return f;
     };
-    m_name = feld("Name:", 30);
-    m_vorname = feld("Vorname:", 30);
-    m_gebdatum = feld("Geburtsdatum:", 10);
-    m_spielnr = feld("Spielberechtigungsnr.:", 20);
-    m_clIntnr = feld("Int. Liz. CLICK-TT:", 20);
-    m_qttr = feld("Q-TTR:", 10);
+    m_name = feld("Name:", "name", 30);
+    m_vorname = feld("Vorname:", "vorname", 30);
+    m_gebdatum = feld("Geburtsdatum:", "gebdatum", 10);
+    m_spielnr = feld("Spielberechtigungsnr.:", "spielnr", 20);
+    m_clIntnr = feld("Int. Liz. CLICK-TT:", "cl_intnr", 20);
+    m_qttr = feld("Q-TTR:", "qttr", 10);
     zahlFeld(m_qttr);
-    m_turlz = feld("Turlizenzen:", 80);
+    m_turlz = feld("Turlizenzen:", "turlz", 80);
 
     auto* gruppe = new QGroupBox(QStringLiteral("Geschlecht"));
     auto* gl = new QHBoxLayout(gruppe);
@@ -44,16 +43,16 @@ SpielerDialog::SpielerDialog(Db& db, Prompt& prompt, QWidget* parent)
     m_geschlecht->addButton(m_maennlich, 0);
     m_geschlecht->addButton(m_weiblich, 1);
 
-    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    connect(knoepfe, &QDialogButtonBox::accepted, this, alsBefehl(m_prompt, [this] { ok(); }));
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* knoepfe = okAbbrechen();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(gruppe);
     layout->addWidget(knoepfe);
+    for (QLineEdit* f : {m_name, m_vorname, m_gebdatum})
+        pflichtfeld(f);
+    tabReihenfolge(
+        {m_name, m_vorname, m_gebdatum, m_spielnr, m_clIntnr, m_qttr, m_turlz, m_maennlich, m_weiblich});
 }
 
 void SpielerDialog::zeigen(const SpielerDaten& d) {
@@ -100,14 +99,13 @@ SpielerDaten SpielerDialog::werte() const {
             m_clIntnr->text(), m_qttr->text(),    m_turlz->text(),    m_weiblich->isChecked() ? 1 : 0};
 }
 
-void SpielerDialog::ok() {
+bool SpielerDialog::speichern() {
     SpielerDaten d = werte();
     m_ergebnis = m_tag == 1 ? m_spieler.neu(m_v_id, d) : m_spieler.aendern(m_sl_id, m_v_id, d);
     // The service brought the date, the player number and (when saved) the names into
     // their stored form.
     zeigen(d);
-    if (m_ergebnis)
-        accept();
+    return m_ergebnis.has_value();
 }
 
 } // namespace ralivo

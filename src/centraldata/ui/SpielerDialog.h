@@ -2,7 +2,8 @@
 
 #include "centraldata/Spieler.h"
 
-#include <QDialog>
+#include "widgets/Dialog.h"
+
 #include <optional>
 
 class QButtonGroup;
@@ -16,7 +17,7 @@ class Prompt;
 
 // "Spieler Neu/Ändern". OK closes only when the player was saved (with its
 // copy-on-change); Cancel leaves the database as it was.
-class SpielerDialog : public QDialog {
+class SpielerDialog : public Dialog {
     Q_OBJECT
   public:
     SpielerDialog(Db& db, Prompt& prompt, QWidget* parent = nullptr);
@@ -39,11 +40,12 @@ class SpielerDialog : public QDialog {
     QRadioButton* maennlich() const { return m_maennlich; }
     QRadioButton* weiblich() const { return m_weiblich; }
 
+  protected:
+    bool speichern() override;
+
   private:
     void zeigen(const SpielerDaten& d);
-    void ok();
 
-    Prompt& m_prompt;
     Spieler m_spieler;
     int m_tag = 1;
     int m_sl_id = 0;

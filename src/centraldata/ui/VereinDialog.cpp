@@ -19,7 +19,7 @@ int gewaehlt(const QComboBox* auswahl) {
 } // namespace
 
 VereinDialog::VereinDialog(Db& db, Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_db(db), m_prompt(prompt), m_vereine(db, prompt), m_gebiete(db, prompt),
+    : Dialog(prompt, parent), m_db(db), m_vereine(db, prompt), m_gebiete(db, prompt),
       m_anschriftenDienst(db, prompt) {
     setWindowTitle(QStringLiteral("Verein Neu/Ändern"));
     auto* form = new QFormLayout;
@@ -42,20 +42,26 @@ VereinDialog::VereinDialog(Db& db, Prompt& prompt, QWidget* parent)
     form->addRow(QStringLiteral("Rechnungsanschrift:"), m_rechnung);
 
     m_anschriften = new QPushButton(QStringLiteral("A&nschriften"));
+    m_anschriften->setObjectName(QStringLiteral("anschriften"));
+    nebenKnopf(m_anschriften);
     connect(m_anschriften, &QPushButton::clicked, this,
             alsBefehl(
                 m_prompt, [this] { anschriftenOeffnen(); }, [this] { lookupsLaden(); }));
 
-    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    knoepfe->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    knoepfe->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    QDialogButtonBox* knoepfe = okAbbrechen();
     knoepfe->addButton(m_anschriften, QDialogButtonBox::ActionRole);
-    connect(knoepfe, &QDialogButtonBox::accepted, this, alsBefehl(m_prompt, [this] { ok(); }));
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(knoepfe);
+    const std::pair<QWidget*, const char*> namen[] = {
+        {m_vnr, "vnr"},     {m_verein, "verein"},  {m_vereinLg, "verein_lg"},
+        {m_gebiet, "g_id"}, {m_anschrift, "n_id"}, {m_rechnung, "rg_id"}};
+    for (auto [feld, name] : namen)
+        feld->setObjectName(QLatin1String(name));
+    for (QWidget* f : std::initializer_list<QWidget*>{m_vnr, m_verein, m_vereinLg, m_gebiet})
+        pflichtfeld(f);
+    tabReihenfolge({m_vnr, m_verein, m_vereinLg, m_gebiet, m_anschrift, m_rechnung, m_anschriften});
 }
 
 void VereinDialog::waehle(QComboBox* auswahl, int id) {
@@ -126,10 +132,9 @@ void VereinDialog::anschriftenOeffnen() {
     lookupsLaden();
 }
 
-void VereinDialog::ok() {
+bool VereinDialog::speichern() {
     m_ergebnis = m_tag == 1 ? m_vereine.neu(werte()) : m_vereine.aendern(m_v_id, werte());
-    if (m_ergebnis)
-        accept();
+    return m_ergebnis.has_value();
 }
 
 } // namespace ralivo

@@ -4,7 +4,8 @@
 #include "centraldata/Gebiete.h"
 #include "centraldata/Vereine.h"
 
-#include <QDialog>
+#include "widgets/Dialog.h"
+
 #include <optional>
 
 class QComboBox;
@@ -19,7 +20,7 @@ class Prompt;
 // "Verein Neu/Ändern": club number and names, region, contact and invoice address.
 // OK closes only when the club was saved (with its copy-on-change); Cancel leaves the
 // database as it was.
-class VereinDialog : public QDialog {
+class VereinDialog : public Dialog {
     Q_OBJECT
   public:
     VereinDialog(Db& db, Prompt& prompt, QWidget* parent = nullptr);
@@ -42,14 +43,15 @@ class VereinDialog : public QDialog {
     // Selects the entry of an id in a lookup (0: the empty entry).
     static void waehle(QComboBox* auswahl, int id);
 
+  protected:
+    bool speichern() override;
+
   private:
     void lookupsLaden();
     void anschriftenOeffnen();
-    void ok();
     void zeigen(const VereinDaten& d);
 
     Db& m_db;
-    Prompt& m_prompt;
     Vereine m_vereine;
     Gebiete m_gebiete;
     Anschriften m_anschriftenDienst;

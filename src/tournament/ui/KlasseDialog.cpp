@@ -1,8 +1,5 @@
 #include "tournament/ui/KlasseDialog.h"
 
-#include "widgets/Befehl.h"
-#include "widgets/Knoepfe.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,7 +10,7 @@ namespace ralivo {
 
 KlasseDialog::KlasseDialog(const KlasseDaten& d, const std::vector<VorgabeturnierEintrag>& vorgabeturniere,
                            Speichern speichern, Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(prompt), m_speichern(std::move(speichern)) {
+    : Dialog(prompt, parent), m_speichern(std::move(speichern)) {
     setWindowTitle(QStringLiteral("Klassen Neu/Ändern"));
     m_bez = new QLineEdit(d.kl_bez);
     m_bez->setObjectName(QStringLiteral("kl_bez"));
@@ -38,7 +35,10 @@ KlasseDialog::KlasseDialog(const KlasseDaten& d, const std::vector<Vorgabeturnie
     form->addRow(m_vorgabe, m_vgTurnier);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(okAbbrechen(this));
+    layout->addWidget(okAbbrechen());
+    pflichtfeld(m_bez);
+    pflichtfeld(m_vgTurnier, [this] { return m_vorgabe->isChecked() && m_vgTurnier->currentIndex() < 0; });
+    tabReihenfolge({m_bez, m_vorgabe, m_vgTurnier});
 }
 
 KlasseDaten KlasseDialog::daten() const {
@@ -46,9 +46,8 @@ KlasseDaten KlasseDialog::daten() const {
     return {m_bez->text(), an, an ? m_vgTurnier->currentData().toInt() : 0};
 }
 
-void KlasseDialog::accept() {
-    if (gespeichert(m_prompt, [this] { return m_speichern(daten()); }))
-        QDialog::accept();
+bool KlasseDialog::speichern() {
+    return m_speichern(daten());
 }
 
 } // namespace ralivo

@@ -2,7 +2,8 @@
 
 #include "tournament/Klassen.h"
 
-#include <QDialog>
+#include "widgets/Dialog.h"
+
 #include <functional>
 
 class QCheckBox;
@@ -14,7 +15,7 @@ namespace ralivo {
 class Prompt;
 
 // "Klassen Neu/Ändern".
-class KlasseDialog : public QDialog {
+class KlasseDialog : public Dialog {
     Q_OBJECT
   public:
     using Speichern = std::function<bool(const KlasseDaten&)>;
@@ -24,10 +25,10 @@ class KlasseDialog : public QDialog {
 
     KlasseDaten daten() const;
 
-    void accept() override;
+  protected:
+    bool speichern() override;
 
   private:
-    Prompt& m_prompt;
     Speichern m_speichern;
     QLineEdit* m_bez = nullptr;
     QCheckBox* m_vorgabe = nullptr;

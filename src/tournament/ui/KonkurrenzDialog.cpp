@@ -1,8 +1,6 @@
 #include "tournament/ui/KonkurrenzDialog.h"
 
-#include "widgets/Befehl.h"
 #include "widgets/Feldpruefung.h"
-#include "widgets/Knoepfe.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -47,7 +45,7 @@ QLineEdit* ttrFeld(const QString& name, int wert, QWidget* parent) {
 
 KonkurrenzDialog::KonkurrenzDialog(const KonkurrenzDaten& d, const std::vector<KonkurrenzTyp>& typen,
                                    Speichern speichern, Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(prompt), m_speichern(std::move(speichern)) {
+    : Dialog(prompt, parent), m_speichern(std::move(speichern)) {
     setWindowTitle(QStringLiteral("Turnierkonkurrenz Neu/Ändern"));
     m_bez = feld(QStringLiteral("kn_bez"), d.kn_bez, 80);
     m_abkz = feld(QStringLiteral("kn_abkz"), d.kn_abkz, 10);
@@ -131,7 +129,12 @@ KonkurrenzDialog::KonkurrenzDialog(const KonkurrenzDaten& d, const std::vector<K
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(kriterien);
-    layout->addWidget(okAbbrechen(this));
+    layout->addWidget(okAbbrechen());
+    for (QWidget* f : std::initializer_list<QWidget*>{m_bez, m_abkz, m_stg, m_typ})
+        pflichtfeld(f);
+    tabReihenfolge({m_bez, m_abkz, m_stg, m_typ, m_datum, m_zeit, m_ageGroup, m_geschlecht->button(0),
+                    m_geschlecht->button(1), m_geschlecht->button(2), m_bStichtag, m_eStichtag,
+                    m_keinStichtag, m_bTtr, m_eTtr, m_keinTtr});
 }
 
 KonkurrenzDaten KonkurrenzDialog::daten() const {
@@ -154,9 +157,8 @@ KonkurrenzDaten KonkurrenzDialog::daten() const {
     return d;
 }
 
-void KonkurrenzDialog::accept() {
-    if (gespeichert(m_prompt, [this] { return m_speichern(daten()); }))
-        QDialog::accept();
+bool KonkurrenzDialog::speichern() {
+    return m_speichern(daten());
 }
 
 } // namespace ralivo

@@ -2,7 +2,8 @@
 
 #include "tournament/Konkurrenzen.h"
 
-#include <QDialog>
+#include "widgets/Dialog.h"
+
 #include <functional>
 
 class QButtonGroup;
@@ -17,7 +18,7 @@ namespace ralivo {
 class Prompt;
 
 // "Turnierkonkurrenz Neu/Ändern".
-class KonkurrenzDialog : public QDialog {
+class KonkurrenzDialog : public Dialog {
     Q_OBJECT
   public:
     using Speichern = std::function<bool(const KonkurrenzDaten&)>;
@@ -27,10 +28,10 @@ class KonkurrenzDialog : public QDialog {
 
     KonkurrenzDaten daten() const;
 
-    void accept() override;
+  protected:
+    bool speichern() override;
 
   private:
-    Prompt& m_prompt;
     Speichern m_speichern;
     QLineEdit* m_bez = nullptr;
     QLineEdit* m_abkz = nullptr;

@@ -1,8 +1,5 @@
 #include "tournament/ui/KriteriumDialog.h"
 
-#include "widgets/Befehl.h"
-#include "widgets/Knoepfe.h"
-
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -12,7 +9,7 @@ namespace ralivo {
 
 KriteriumDialog::KriteriumDialog(const KriteriumDaten& d, const std::vector<int>& stufen, Speichern speichern,
                                  Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(prompt), m_speichern(std::move(speichern)) {
+    : Dialog(prompt, parent), m_speichern(std::move(speichern)) {
     setWindowTitle(QStringLiteral("Neu/Ändern Kriterium Gebiet"));
     m_bez = new QLineEdit(d.kr_bez);
     m_bez->setObjectName(QStringLiteral("kr_bez"));
@@ -26,16 +23,18 @@ KriteriumDialog::KriteriumDialog(const KriteriumDaten& d, const std::vector<int>
     form->addRow(QStringLiteral("Stufe Gebiet"), m_stufe);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(okAbbrechen(this));
+    layout->addWidget(okAbbrechen());
+    pflichtfeld(m_bez);
+    pflichtfeld(m_stufe);
+    tabReihenfolge({m_bez, m_stufe});
 }
 
 KriteriumDaten KriteriumDialog::daten() const {
     return {m_bez->text(), m_stufe->currentIndex() >= 0 ? m_stufe->currentData().toInt() : 0};
 }
 
-void KriteriumDialog::accept() {
-    if (gespeichert(m_prompt, [this] { return m_speichern(daten()); }))
-        QDialog::accept();
+bool KriteriumDialog::speichern() {
+    return m_speichern(daten());
 }
 
 } // namespace ralivo

@@ -2,7 +2,8 @@
 
 #include "tournament/Kriterien.h"
 
-#include <QDialog>
+#include "widgets/Dialog.h"
+
 #include <functional>
 
 class QComboBox;
@@ -13,7 +14,7 @@ namespace ralivo {
 class Prompt;
 
 // "Neu/Ändern Kriterium Gebiet".
-class KriteriumDialog : public QDialog {
+class KriteriumDialog : public Dialog {
     Q_OBJECT
   public:
     using Speichern = std::function<bool(const KriteriumDaten&)>;
@@ -24,10 +25,10 @@ class KriteriumDialog : public QDialog {
 
     KriteriumDaten daten() const;
 
-    void accept() override;
+  protected:
+    bool speichern() override;
 
   private:
-    Prompt& m_prompt;
     Speichern m_speichern;
     QLineEdit* m_bez = nullptr;
     QComboBox* m_stufe = nullptr;

@@ -2,12 +2,12 @@
 
 #include "widgets/Befehl.h"
 #include "widgets/Feldpruefung.h"
-#include "widgets/Knoepfe.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ralivo {
@@ -23,7 +23,7 @@ QLineEdit* feld(const QString& name, const QString& text, int laenge) {
 
 TurnierDialog::TurnierDialog(const TurnierDaten& d, Vereine vereine, Speichern speichern,
                              std::function<void(int)> datencenter, Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(prompt), m_vereine(std::move(vereine)), m_speichern(std::move(speichern)),
+    : Dialog(prompt, parent), m_vereine(std::move(vereine)), m_speichern(std::move(speichern)),
       m_datencenter(std::move(datencenter)) {
     setWindowTitle(QStringLiteral("Turnier Neu/Ändern"));
     auto* form = new QFormLayout;
@@ -41,6 +41,7 @@ TurnierDialog::TurnierDialog(const TurnierDaten& d, Vereine vereine, Speichern s
     auto* datencenterKnopf = new QPushButton(QStringLiteral("&Datencenter"));
     datencenterKnopf->setObjectName(QStringLiteral("datencenter"));
     datencenterKnopf->setEnabled(static_cast<bool>(m_datencenter));
+    nebenKnopf(datencenterKnopf);
     connect(datencenterKnopf, &QPushButton::clicked, this,
             alsBefehl(
                 m_prompt,
@@ -61,7 +62,10 @@ TurnierDialog::TurnierDialog(const TurnierDaten& d, Vereine vereine, Speichern s
     form->addRow(QStringLiteral("Tournament ID CLICK-TT"), m_clTournament);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(okAbbrechen(this));
+    layout->addWidget(okAbbrechen());
+    for (QLineEdit* e : {m_bez, m_stgmax, m_wkz, m_ng})
+        pflichtfeld(e);
+    tabReihenfolge({m_bez, m_stgmax, m_wkz, m_ng, m_verein, datencenterKnopf, m_clTournament});
 }
 
 void TurnierDialog::fuelleVereine(int v_id) {
@@ -78,9 +82,8 @@ TurnierDaten TurnierDialog::daten() const {
         m_clTournament->text()};
 }
 
-void TurnierDialog::accept() {
-    if (gespeichert(m_prompt, [this] { return m_speichern(daten()); }))
-        QDialog::accept();
+bool TurnierDialog::speichern() {
+    return m_speichern(daten());
 }
 
 } // namespace ralivo

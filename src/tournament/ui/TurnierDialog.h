@@ -2,7 +2,8 @@
 
 #include "tournament/Turniere.h"
 
-#include <QDialog>
+#include "widgets/Dialog.h"
+
 #include <functional>
 
 class QComboBox;
@@ -14,7 +15,7 @@ namespace ralivo {
 class Prompt;
 
 // "Turnier Neu/Ändern".
-class TurnierDialog : public QDialog {
+class TurnierDialog : public Dialog {
     Q_OBJECT
   public:
     using Speichern = std::function<bool(const TurnierDaten&)>;
@@ -27,10 +28,10 @@ class TurnierDialog : public QDialog {
 
     TurnierDaten daten() const;
 
-    void accept() override;
+  protected:
+    bool speichern() override;
 
   private:
-    Prompt& m_prompt;
     void fuelleVereine(int v_id);
 
     Vereine m_vereine;

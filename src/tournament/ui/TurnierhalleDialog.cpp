@@ -1,8 +1,5 @@
 #include "tournament/ui/TurnierhalleDialog.h"
 
-#include "widgets/Befehl.h"
-#include "widgets/Knoepfe.h"
-
 #include <QComboBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
@@ -11,7 +8,7 @@ namespace ralivo {
 
 TurnierhalleDialog::TurnierhalleDialog(const std::vector<HallenaufbauEintrag>& aufbauten, Speichern speichern,
                                        Prompt& prompt, QWidget* parent)
-    : QDialog(parent), m_prompt(prompt), m_speichern(std::move(speichern)) {
+    : Dialog(prompt, parent), m_speichern(std::move(speichern)) {
     setWindowTitle(QStringLiteral("Turnier - Sporthallen Neu/Ändern"));
     m_aufbau = new QComboBox;
     m_aufbau->setObjectName(QStringLiteral("hab_id"));
@@ -23,16 +20,17 @@ TurnierhalleDialog::TurnierhalleDialog(const std::vector<HallenaufbauEintrag>& a
     form->addRow(QStringLiteral("Sporthallen"), m_aufbau);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(okAbbrechen(this));
+    layout->addWidget(okAbbrechen());
+    pflichtfeld(m_aufbau);
+    tabReihenfolge({m_aufbau});
 }
 
 int TurnierhalleDialog::hab_id() const {
     return m_aufbau->currentIndex() >= 0 ? m_aufbau->currentData().toInt() : 0;
 }
 
-void TurnierhalleDialog::accept() {
-    if (gespeichert(m_prompt, [this] { return m_speichern(hab_id()); }))
-        QDialog::accept();
+bool TurnierhalleDialog::speichern() {
+    return m_speichern(hab_id());
 }
 
 } // namespace ralivo

@@ -2,7 +2,8 @@
 
 #include "tournament/Turnierhallen.h"
 
-#include <QDialog>
+#include "widgets/Dialog.h"
+
 #include <functional>
 
 class QComboBox;
@@ -12,7 +13,7 @@ namespace ralivo {
 class Prompt;
 
 // "Turnier - Sporthallen Neu/Ändern": one hall layout of the central data.
-class TurnierhalleDialog : public QDialog {
+class TurnierhalleDialog : public Dialog {
     Q_OBJECT
   public:
     using Speichern = std::function<bool(int hab_id)>;
@@ -22,10 +23,10 @@ class TurnierhalleDialog : public QDialog {
 
     int hab_id() const;
 
-    void accept() override;
+  protected:
+    bool speichern() override;
 
   private:
-    Prompt& m_prompt;
     Speichern m_speichern;
     QComboBox* m_aufbau = nullptr;
 };

@@ -461,6 +461,27 @@ TEST_F(KonfigurationTest, DatencenterButtonOpensTheCentralDataOnTheClub) {
     EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM turniere"), 0);
 }
 
+// Enter in a field saves a complete form and closes the window; the button that opens the
+// central data is no default.
+TEST_F(KonfigurationTest, EnterInTheNameSavesTheTournamentWithoutOpeningTheCentralData) {
+    vorbereiten([](Db& db) { db.exec("INSERT INTO verein (v_id, verein) VALUES (4, 'TTC Zeil')"); });
+    oeffnen();
+    int geoeffnet = 0;
+    w->setDatencenter([&geoeffnet](int) { ++geoeffnet; });
+    menuAuf("Turniere");
+    imDialog({text("tur_bez", "Stadtmeisterschaft"), text("stgmax", "20,00"), text("wkz", "EUR"),
+              text("ng", "2,50"), wahl("v_id", "TTC Zeil"), [](QDialog* d) {
+                  auto* bez = d->findChild<QLineEdit*>("tur_bez");
+                  bez->setFocus();
+                  QTest::keyClick(bez, Qt::Key_Return);
+              }});
+    aktion(TurnierKontextMenu::Neu)->trigger();
+    EXPECT_EQ(geoeffnet, 0);
+    EXPECT_TRUE(prompt.empty()) << prompt.texts().join('|').toStdString();
+    EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM turniere WHERE tur_bez = 'Stadtmeisterschaft'"), 1);
+    EXPECT_TRUE(knoten("Stadtmeisterschaft"));
+}
+
 namespace {
 
 // The error messages shown: the driver's text, never the statement.

@@ -1,0 +1,161 @@
+#include "widgets/Dialog.h"
+
+#include "core/Settings.h"
+#include "widgets/Befehl.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <optional>
+
+namespace ralivo {
+
+namespace {
+QString schluessel(const QString& fenster, const char* wert) {
+    return QStringLiteral("Fenster/") + fenster + QLatin1Char('/') + QLatin1String(wert);
+}
+
+bool textLeer(const QWidget* feld) {
+    if (const auto* e = qobject_cast<const QLineEdit*>(feld))
+        return e->text().trimmed().isEmpty();
+    if (const auto* c = qobject_cast<const QComboBox*>(feld))
+        return c->currentIndex() < 0 || c->currentText().trimmed().isEmpty();
+    return false;
+}
+} // namespace
+
+Dialog::Dialog(Prompt& prompt, QWidget* parent, const QString& fensterName)
+    : QDialog(parent), m_prompt(prompt), m_fensterName(fensterName) {}
+
+QString Dialog::fensterName() const {
+    if (!m_fensterName.isEmpty())
+        return m_fensterName;
+    // The class of the window, known only once it is built.
+    const QString klasse = QString::fromLatin1(metaObject()->className());
+    return klasse.mid(klasse.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
+QDialogButtonBox* Dialog::okAbbrechen() {
+    // Owned by the window from the start, so that OK becomes its default button at once.
+    auto* box = new QDialogButtonBox(this);
+    m_ok = box->addButton(QDialogButtonBox::Ok);
+    m_ok->setText(QStringLiteral("&OK"));
+    m_ok->setObjectName(QStringLiteral("ok"));
+    m_ok->setDefault(true);
+    m_abbrechen = box->addButton(QDialogButtonBox::Cancel);
+    m_abbrechen->setText(QStringLiteral("&Abbrechen"));
+    m_abbrechen->setObjectName(QStringLiteral("abbrechen"));
+    connect(box, &QDialogButtonBox::accepted, this, &Dialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &Dialog::reject);
+    return box;
+}
+
+void Dialog::nebenKnopf(QPushButton* knopf) {
+    knopf->setAutoDefault(false);
+    knopf->setDefault(false);
+}
+
+void Dialog::tabReihenfolge(std::initializer_list<QWidget*> felder) {
+    std::vector<QWidget*> reihe(felder);
+    for (QWidget* k : {static_cast<QWidget*>(m_ok), static_cast<QWidget*>(m_abbrechen)})
+        if (k)
+            reihe.push_back(k);
+    for (size_t i = 1; i < reihe.size(); ++i)
+        setTabOrder(reihe[i - 1], reihe[i]);
+}
+
+void Dialog::pflichtfeld(QWidget* feld, std::function<bool()> leer) {
+    if (!leer)
+        leer = [feld] { return textLeer(feld); };
+    m_pflichtfelder.push_back({feld, std::move(leer)});
+}
+
+void Dialog::accept() {
+    if (gespeichert(m_prompt, [this] { return speichern(); }))
+        QDialog::accept();
+    else
+        ersteLueckeFokussieren();
+}
+
+void Dialog::ersteLueckeFokussieren() {
+    for (const Pflichtfeld& p : m_pflichtfelder) {
+        if (!p.feld->isEnabled() || !p.leer())
+            continue;
+        p.feld->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(p.feld))
+            e->selectAll();
+        return;
+    }
+}
+
+void Dialog::setVisible(bool visible) {
+    const bool zeigen = visible && !isVisible();
+    const std::optional<QRect> bildschirm = zeigen ? geometrieLaden() : std::nullopt;
+    if (zeigen && m_ok)
+        m_ok->setDefault(true);
+    QDialog::setVisible(visible);
+    if (!bildschirm)
+        return;
+    // The frame is known only now: the whole window, frame included, goes on the screen.
+    const QRect rahmen = frameGeometry();
+    const QRect innen = aufBildschirm(rahmen, *bildschirm);
+    if (innen != rahmen) {
+        resize(size() - (rahmen.size() - innen.size()));
+        move(innen.topLeft());
+    }
+}
+
+void Dialog::done(int r) {
+    if (isVisible())
+        geometrieSichern();
+    QDialog::done(r);
+}
+
+std::optional<QRect> Dialog::geometrieLaden() {
+    const std::unique_ptr<QSettings> s = Settings::userStore();
+    const QString name = fensterName();
+    const QSize groesse = s->value(schluessel(name, "groesse")).toSize();
+    const QVariant position = s->value(schluessel(name, "position"));
+    QScreen* bildschirm = position.isValid() ? QGuiApplication::screenAt(position.toPoint()) : nullptr;
+    if (!bildschirm)
+        bildschirm = parentWidget() ? parentWidget()->screen() : screen();
+    if (!bildschirm)
+        bildschirm = QGuiApplication::primaryScreen();
+    if (!bildschirm)
+        return std::nullopt;
+    const QRect verfuegbar = bildschirm->availableGeometry();
+    if (!groesse.isValid())
+        return verfuegbar; // the window's own size, still brought onto the screen
+    if (layout())
+        layout()->activate(); // the smallest size the fields need
+    QRect r(position.isValid() ? position.toPoint() : verfuegbar.topLeft(),
+            groesse.expandedTo(minimumSize()));
+    r = aufBildschirm(r, verfuegbar);
+    resize(r.size());
+    if (position.isValid())
+        move(r.topLeft());
+    return verfuegbar;
+}
+
+void Dialog::geometrieSichern() const {
+    const std::unique_ptr<QSettings> s = Settings::userStore();
+    const QString name = fensterName();
+    s->setValue(schluessel(name, "groesse"), size());
+    s->setValue(schluessel(name, "position"), pos());
+}
+
+QRect aufBildschirm(const QRect& r, const QRect& verfuegbar) {
+    if (!verfuegbar.isValid())
+        return r;
+    const QSize groesse = r.size().boundedTo(verfuegbar.size());
+    const int x = qBound(verfuegbar.left(), r.left(), verfuegbar.right() - groesse.width() + 1);
+    const int y = qBound(verfuegbar.top(), r.top(), verfuegbar.bottom() - groesse.height() + 1);
+    return {QPoint(x, y), groesse};
+}
+
+} // namespace ralivo
