@@ -56,6 +56,55 @@ std::vector<SpielerZeile> Spieler::liste(int v_id) {
     return out;
 }
 
+namespace {
+// "%text%" for LIKE with ! as escape: the user's % and _ match only themselves.
+QString enthaeltMuster(const QString& text) {
+    QString m = text;
+    m.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QLatin1Char('%') + m + QLatin1Char('%');
+}
+} // namespace
+
+std::vector<SpielerTreffer> Spieler::suche(const QString& text, int grenze) {
+    std::vector<SpielerTreffer> out;
+    const QStringList woerter = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (woerter.isEmpty() || grenze <= 0)
+        return out;
+    // SQLite's LOWER and LIKE fold only ASCII letters; the word with a capital first letter
+    // also finds "Özdemir" there when "öz" is typed. PostgreSQL folds them all.
+    QString sql = QStringLiteral(
+        "SELECT s.sl_id, s.v_id, s.name, s.vorname, s.gebdatum, s.spielnr, v.verein "
+        "FROM spieler s LEFT JOIN verein v ON v.v_id = s.v_id WHERE 1 = 1");
+    Binds binds;
+    for (qsizetype i = 0; i < woerter.size() && i < 5; ++i) {
+        // Each placeholder once: not every driver binds a name used twice.
+        const QString klein = enthaeltMuster(woerter[i].toLower());
+        const QString gross = enthaeltMuster(ersterBuchstabeGross(woerter[i].toLower()));
+        QStringList teile;
+        const std::pair<const char*, const QString*> spalten[] = {{"LOWER(s.name)", &klein},
+                                                                  {"s.name", &gross},
+                                                                  {"LOWER(s.vorname)", &klein},
+                                                                  {"s.vorname", &gross},
+                                                                  {"LOWER(s.spielnr)", &klein}};
+        for (const auto& [spalte, muster] : spalten) {
+            const QString p = QStringLiteral(":w%1_%2").arg(i).arg(teile.size());
+            teile << QLatin1String(spalte) + QStringLiteral(" LIKE ") + p + QStringLiteral(" ESCAPE '!'");
+            binds.emplace_back(p, *muster);
+        }
+        sql += QStringLiteral(" AND (") + teile.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    sql += QStringLiteral(" ORDER BY s.name, s.vorname, s.sl_id LIMIT :grenze");
+    binds.emplace_back(QStringLiteral(":grenze"), grenze);
+    Query q = m_db.prepare(sql);
+    q.bind(binds).exec();
+    while (q.next())
+        out.push_back({q.toInt(0), q.toInt(1), q.toString(2), q.toString(3), q.toString(4), q.toString(5),
+                       q.toString(6)});
+    return out;
+}
+
 std::optional<SpielerDaten> Spieler::lesen(int sl_id) {
     Query q = m_db.prepare(QStringLiteral("SELECT name, vorname, gebdatum, spielnr, cl_intnr, qttr, turlz, "
                                           "ges_id FROM spieler WHERE sl_id = :s"));

@@ -1,6 +1,7 @@
 #include <QApplication>
 #ifdef RALIVO_UI_TESTS
 #include "app/Application.h"
+#include "widgets/Ansicht.h"
 #endif
 #include <QDir>
 #include <QTemporaryDir>
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     }
 #ifdef RALIVO_UI_TESTS
     ralivo::Application app(argc, argv);
+    // Window sizes and column widths go to a file of the run, never to the user's settings.
+    static QTemporaryDir ansichtDir;
+    ralivo::setAnsichtSpeicher(ansichtDir.filePath(QStringLiteral("ansicht.ini")));
 #else
     QApplication app(argc, argv);
 #endif
