@@ -5,6 +5,7 @@
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
+#include "db/Dialect.h"
 #include "db/SqlText.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
@@ -72,30 +73,31 @@ std::vector<SpielerTreffer> Spieler::suche(const QString& text, int grenze) {
     const QStringList woerter = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (woerter.isEmpty() || grenze <= 0)
         return out;
-    // SQLite's LOWER and LIKE fold only ASCII letters; the word with a capital first letter
-    // also finds "Özdemir" there when "öz" is typed. PostgreSQL folds them all.
-    QString sql = QStringLiteral(
-        "SELECT s.sl_id, s.v_id, s.name, s.vorname, s.gebdatum, s.spielnr, v.verein "
-        "FROM spieler s LEFT JOIN verein v ON v.v_id = s.v_id WHERE 1 = 1");
+    const QString like = QLatin1Char(' ') + m_db.dialect().likeIgnoringCase() + QLatin1Char(' ');
+    QString sql = QStringLiteral("SELECT s.sl_id, s.v_id, s.name, s.vorname, s.gebdatum, s.spielnr, v.verein "
+                                 "FROM spieler s LEFT JOIN verein v ON v.v_id = s.v_id WHERE 1 = 1");
     Binds binds;
+    // Each placeholder once: not every driver binds a name used twice.
+    auto bedingung = [&](QStringList& teile, const char* spalte, const QString& muster) {
+        const QString p = QStringLiteral(":w%1").arg(binds.size());
+        teile << QLatin1String(spalte) + like + p + QStringLiteral(" ESCAPE '!'");
+        binds.emplace_back(p, muster);
+    };
     for (qsizetype i = 0; i < woerter.size() && i < 5; ++i) {
-        // Each placeholder once: not every driver binds a name used twice.
-        const QString klein = enthaeltMuster(woerter[i].toLower());
-        const QString gross = enthaeltMuster(ersterBuchstabeGross(woerter[i].toLower()));
+        const QString klein = woerter[i].toLower();
         QStringList teile;
-        const std::pair<const char*, const QString*> spalten[] = {{"LOWER(s.name)", &klein},
-                                                                  {"s.name", &gross},
-                                                                  {"LOWER(s.vorname)", &klein},
-                                                                  {"s.vorname", &gross},
-                                                                  {"LOWER(s.spielnr)", &klein}};
-        for (const auto& [spalte, muster] : spalten) {
-            const QString p = QStringLiteral(":w%1_%2").arg(i).arg(teile.size());
-            teile << QLatin1String(spalte) + QStringLiteral(" LIKE ") + p + QStringLiteral(" ESCAPE '!'");
-            binds.emplace_back(p, *muster);
-        }
+        for (const char* spalte : {"s.name", "s.vorname", "s.spielnr"})
+            bedingung(teile, spalte, enthaeltMuster(klein));
+        // Where the engine folds only A-Z, "öz" must still find "Özdemir".
+        const QString gross = ersterBuchstabeGross(klein);
+        if (gross != klein && klein[0].unicode() > 0x7f)
+            for (const char* spalte : {"s.name", "s.vorname"})
+                bedingung(teile, spalte, enthaeltMuster(gross));
         sql += QStringLiteral(" AND (") + teile.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
-    sql += QStringLiteral(" ORDER BY s.name, s.vorname, s.sl_id LIMIT :grenze");
+    // Sorted after the filter: walking an index on the name would visit every player
+    // when the hits are few.
+    sql += QStringLiteral(" ORDER BY LOWER(s.name), LOWER(s.vorname), s.sl_id LIMIT :grenze");
     binds.emplace_back(QStringLiteral(":grenze"), grenze);
     Query q = m_db.prepare(sql);
     q.bind(binds).exec();

@@ -58,7 +58,8 @@ class Spieler {
 
     std::vector<SpielerZeile> liste(int v_id);
     // Players of every club that hold each word of `text` in their name, first name or
-    // player number, whatever the case; by name, at most `grenze` of them. Empty text: none.
+    // player number, whatever the case (on SQLite: of A-Z and of the word's first letter);
+    // by name, at most `grenze` of them. Empty text: none.
     std::vector<SpielerTreffer> suche(const QString& text, int grenze);
     std::optional<SpielerDaten> lesen(int sl_id);
 

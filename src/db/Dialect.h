@@ -31,6 +31,9 @@ class Dialect {
 
     // SQL expression turning a decimal text ("12,50") into a number; empty gives 0.
     virtual QString decimalToNumber(const QString& expr) const = 0;
+    // The LIKE operator that ignores case: SQLite's LIKE folds only A-Z, PostgreSQL's ILIKE
+    // every letter.
+    virtual QString likeIgnoringCase() const = 0;
 
     virtual std::vector<ColumnInfo> columns(Db& db, const QString& table) const = 0;
     virtual bool tableExists(Db& db, const QString& table) const = 0;
@@ -51,6 +54,7 @@ class SqliteDialect : public Dialect {
   public:
     bool isPostgres() const override { return false; }
     QString decimalToNumber(const QString& expr) const override;
+    QString likeIgnoringCase() const override { return QStringLiteral("LIKE"); }
     std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
     bool tableExists(Db& db, const QString& table) const override;
     QStringList tableNames(Db& db) const override;
@@ -63,6 +67,7 @@ class PostgresDialect : public Dialect {
   public:
     bool isPostgres() const override { return true; }
     QString decimalToNumber(const QString& expr) const override;
+    QString likeIgnoringCase() const override { return QStringLiteral("ILIKE"); }
     std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
     bool tableExists(Db& db, const QString& table) const override;
     QStringList tableNames(Db& db) const override;

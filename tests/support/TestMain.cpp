@@ -19,9 +19,15 @@ int main(int argc, char** argv) {
     }
 #ifdef RALIVO_UI_TESTS
     ralivo::Application app(argc, argv);
-    // Window sizes and column widths go to a file of the run, never to the user's settings.
-    static QTemporaryDir ansichtDir;
-    ralivo::setAnsichtSpeicher(ansichtDir.filePath(QStringLiteral("ansicht.ini")));
+    // Window sizes and column widths go to a file of each test, never to the user's settings.
+    struct EigeneAnsicht : ::testing::EmptyTestEventListener {
+        QTemporaryDir dir;
+        int n = 0;
+        void OnTestStart(const ::testing::TestInfo&) override {
+            ralivo::setAnsichtSpeicher(dir.filePath(QStringLiteral("ansicht%1.ini").arg(++n)));
+        }
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EigeneAnsicht);
 #else
     QApplication app(argc, argv);
 #endif
