@@ -1,5 +1,6 @@
 #include "centraldata/Gebiete.h"
 #include "centraldata/Generator.h"
+#include "centraldata/Spieler.h"
 #include "centraldata/Vereine.h"
 #include "core/Prompt.h"
 #include "db/Db.h"
@@ -103,5 +104,23 @@ void BM_DatenCenterRegion1(benchmark::State& state) {
     state.counters["vereine"] = static_cast<double>(vereinAnzahl);
 }
 BENCHMARK(BM_DatenCenterRegion1)->Unit(benchmark::kMillisecond);
+
+// The player search of the Daten-Center, one keystroke after the other, across all
+// 100,000 players; the last texts find nothing, so every row is read.
+const char* const kSuchtexte[] = {"M", "Mü", "Mül", "Müll", "Mülle", "Müller", "Müller H", "xq", "4711-99"};
+
+void BM_SpielerSuche(benchmark::State& state) {
+    Db db;
+    db.open(DbDescriptor::sqlite(bevoelkert().path));
+    StummerPrompt prompt;
+    Spieler spieler(db, prompt);
+    const QString text = QString::fromUtf8(kSuchtexte[state.range(0)]);
+    state.SetLabel(kSuchtexte[state.range(0)]);
+    size_t treffer = 0;
+    for (auto _ : state)
+        treffer = spieler.suche(text, 201).size();
+    state.counters["treffer"] = static_cast<double>(treffer);
+}
+BENCHMARK(BM_SpielerSuche)->DenseRange(0, std::size(kSuchtexte) - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -15,8 +15,10 @@
 #include "tournament/TurnierStatus.h"
 #include "tournament/ui/KonfigurationTab.h"
 #include "tournament/ui/TurnierKontextMenu.h"
+#include "widgets/Ansicht.h"
 #include "widgets/Befehl.h"
 #include "widgets/Dialog.h"
+#include "widgets/ListenTasten.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -36,6 +38,8 @@
 namespace ralivo {
 
 namespace {
+const QString kAnsicht = QStringLiteral("Haupt");
+
 const char* const kWochentage[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
                                    "Freitag", "Samstag",  "Sonntag"};
 } // namespace
@@ -73,6 +77,7 @@ void TFormHaupt::buildMenu() {
 
 void TFormHaupt::buildCentral() {
     auto* splitter = new QSplitter(this);
+    m_teiler = splitter;
 
     m_baum = new TurnierBaumAnsicht;
     connect(m_baum, &QTreeWidget::itemClicked, this,
@@ -101,6 +106,18 @@ void TFormHaupt::buildCentral() {
     menuHooks.userId = [this] { return m_qzUserId; };
     m_turnierMenu = new TurnierKontextMenu(m_db, m_prompt, menuHooks, this);
     m_turnierMenu->setDatencenter([this](int v_id) { datenCenter(v_id); });
+    // The keys change or delete a tournament, as its menu does; other nodes have no such command.
+    auto turnierBefehl = [this](TurnierKontextMenu::Aktion aktion) {
+        return befehlVon([this, aktion] {
+            const TNodeInfo k = m_baum->aktuell();
+            if (!m_baum->currentItem() || k.t_id <= 0 || k.kl_id > 0)
+                return;
+            m_turnierMenu->zustandFuer(k.t_id);
+            m_turnierMenu->aktion(aktion)->trigger();
+        });
+    };
+    listenTasten(m_baum, turnierBefehl(TurnierKontextMenu::Aendern),
+                 turnierBefehl(TurnierKontextMenu::Loeschen));
     splitter->addWidget(m_baum);
 
     auto* right = new QWidget;
@@ -119,9 +136,12 @@ void TFormHaupt::buildCentral() {
 
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({190, 900});
+    splitter->setStretchFactor(0, 0);
+    splitter->setSizes({m_baum->sizeHint().width(), 900});
+    teilerMerken(splitter, kAnsicht + QStringLiteral("/teiler"));
     setCentralWidget(splitter);
     resize(1200, 800);
+    m_groesseGemerkt = fensterWiederherstellen(this, kAnsicht);
 }
 
 QWidget* TFormHaupt::buildPages() {
@@ -180,7 +200,9 @@ void TFormHaupt::buildTimers() {
     m_timerMainForm->setInterval(1000);
     m_timerMainForm->setSingleShot(true);
     connect(m_timerMainForm, &QTimer::timeout, this, [this] {
-        showMaximized();
+        // Maximised until the user has given the window a size of his own.
+        if (!m_groesseGemerkt)
+            showMaximized();
         m_baum->viewport()->update();
     });
 }
@@ -459,6 +481,7 @@ void TFormHaupt::closeEvent(QCloseEvent* e) {
         befehl(m_prompt, [this] { ClientRegistry::abmelden(m_db, m_qzUserId, m_aktturnier); });
     m_timer2->stop();
     m_timerUser->stop();
+    fensterSpeichern(this, kAnsicht);
     e->accept();
 }
 

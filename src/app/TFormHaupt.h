@@ -12,6 +12,7 @@ class QChart;
 class QDialog;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
@@ -69,6 +70,7 @@ class TFormHaupt : public QMainWindow {
     QString headerValue(const QString& caption) const;
     KonfigurationTab* konfiguration() const { return m_konfig; }
     TurnierKontextMenu* turnierMenu() const { return m_turnierMenu; }
+    QSplitter* teiler() const { return m_teiler; }
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -111,10 +113,12 @@ class TFormHaupt : public QMainWindow {
     bool m_appclose = false;
     bool m_tcpcheck = true;
     bool m_connected = false;
+    bool m_groesseGemerkt = false; // a size of the user's came back
     // Ids of the selected node.
     TNodeInfo m_selected;
 
     // Widgets
+    QSplitter* m_teiler = nullptr;
     TurnierBaumAnsicht* m_baum = nullptr;
     TurnierKopfAnsicht* m_kopf = nullptr;
     QStackedWidget* m_rightStack = nullptr;

@@ -1,8 +1,10 @@
 #include "app/TurnierBaumAnsicht.h"
 
 #include "tournament/TurnierStatus.h"
+#include "widgets/Kuerzung.h"
 
 #include <QPainter>
+#include <QScrollBar>
 
 namespace ralivo {
 
@@ -48,8 +50,20 @@ TurnierBaumAnsicht::TurnierBaumAnsicht(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setMinimumWidth(120);
-    resize(190, height());
+    resize(sizeHint().width(), height());
     setContextMenuPolicy(Qt::CustomContextMenu);
+    setTextElideMode(Qt::ElideRight);
+    kuerzungZeigen(this);
+}
+
+QSize TurnierBaumAnsicht::sizeHint() const {
+    // Room for a typical tournament name one level below the root and a competition name
+    // three levels below it, each after its mark.
+    const QFontMetrics fm(font());
+    const int text = qMax(fm.horizontalAdvance(QStringLiteral("Vereinsmeisterschaften 2026")) + indentation(),
+                          fm.horizontalAdvance(QStringLiteral("Herren Einzel Klasse A")) + 3 * indentation());
+    const int rand = 2 * frameWidth() + verticalScrollBar()->sizeHint().width() + 16;
+    return {text + indentation() + 16 + 8 + rand, QTreeWidget::sizeHint().height()};
 }
 
 QTreeWidgetItem* TurnierBaumAnsicht::knotenAnlegen(QTreeWidgetItem* eltern, const TreeNode& node) {

@@ -29,6 +29,9 @@ class TurnierBaumAnsicht : public QTreeWidget {
     // Makes the node with the five ids of `knoten` current; false when there is none.
     bool waehle(const TNodeInfo& knoten);
 
+    // Wide enough for typical tournament and competition names.
+    QSize sizeHint() const override;
+
     static TNodeInfo info(const QTreeWidgetItem* item);
     TNodeInfo aktuell() const;
 

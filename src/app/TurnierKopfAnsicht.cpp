@@ -59,6 +59,8 @@ TurnierKopfAnsicht::TurnierKopfAnsicht(QWidget* parent) : QWidget(parent) {
     m_chart->addSeries(serien);
     auto* achseY = new QBarCategoryAxis;
     achseY->append(QStringLiteral("Anzahl Spiele"));
+    // The chart keeps the room for the whole caption.
+    achseY->setTruncateLabels(false);
     m_chart->addAxis(achseY, Qt::AlignLeft);
     serien->attachAxis(achseY);
     auto* achseX = new QValueAxis;

@@ -60,6 +60,56 @@ std::vector<SpielerZeile> Spieler::liste(int v_id) {
     return out;
 }
 
+namespace {
+// "%text%" for LIKE with ! as escape: the user's % and _ match only themselves.
+QString enthaeltMuster(const QString& text) {
+    QString m = text;
+    m.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QLatin1Char('%') + m + QLatin1Char('%');
+}
+} // namespace
+
+std::vector<SpielerTreffer> Spieler::suche(const QString& text, int grenze) {
+    std::vector<SpielerTreffer> out;
+    const QStringList woerter = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (woerter.isEmpty() || grenze <= 0)
+        return out;
+    const QString like = QLatin1Char(' ') + m_db.dialect().likeIgnoringCase() + QLatin1Char(' ');
+    QString sql = QStringLiteral("SELECT s.sl_id, s.v_id, s.name, s.vorname, s.gebdatum, s.spielnr, v.verein "
+                                 "FROM spieler s LEFT JOIN verein v ON v.v_id = s.v_id WHERE 1 = 1");
+    Binds binds;
+    // Each placeholder once: not every driver binds a name used twice.
+    auto bedingung = [&](QStringList& teile, const char* spalte, const QString& muster) {
+        const QString p = QStringLiteral(":w%1").arg(binds.size());
+        teile << QLatin1String(spalte) + like + p + QStringLiteral(" ESCAPE '!'");
+        binds.emplace_back(p, muster);
+    };
+    for (qsizetype i = 0; i < woerter.size() && i < 5; ++i) {
+        const QString klein = woerter[i].toLower();
+        QStringList teile;
+        for (const char* spalte : {"s.name", "s.vorname", "s.spielnr"})
+            bedingung(teile, spalte, enthaeltMuster(klein));
+        // Where the engine folds only A-Z, "öz" must still find "Özdemir".
+        const QString gross = ersterBuchstabeGross(klein);
+        if (gross != klein && klein[0].unicode() > 0x7f)
+            for (const char* spalte : {"s.name", "s.vorname"})
+                bedingung(teile, spalte, enthaeltMuster(gross));
+        sql += QStringLiteral(" AND (") + teile.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    // Sorted after the filter: walking an index on the name would visit every player
+    // when the hits are few.
+    sql += QStringLiteral(" ORDER BY LOWER(s.name), LOWER(s.vorname), s.sl_id LIMIT :grenze");
+    binds.emplace_back(QStringLiteral(":grenze"), grenze);
+    Query q = m_db.prepare(sql);
+    q.bind(binds).exec();
+    while (q.next())
+        out.push_back({q.toInt(0), q.toInt(1), q.toString(2), q.toString(3), q.toString(4), q.toString(5),
+                       q.toString(6)});
+    return out;
+}
+
 std::optional<SpielerDaten> Spieler::lesen(int sl_id) {
     Query q = m_db.prepare(QStringLiteral("SELECT name, vorname, gebdatum, spielnr, cl_intnr, qttr, turlz, "
                                           "ges_id FROM spieler WHERE sl_id = :s"));

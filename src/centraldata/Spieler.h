@@ -40,6 +40,17 @@ struct SpielerZeile {
     int anmeldungen = 0;
 };
 
+// A player found by the search across all clubs.
+struct SpielerTreffer {
+    int sl_id = 0;
+    int v_id = 0;
+    QString name;
+    QString vorname;
+    QString gebdatum;
+    QString spielnr;
+    QString verein;
+};
+
 // Players of a club: the list and the player commands.
 class Spieler {
   public:
@@ -50,6 +61,10 @@ class Spieler {
         : m_db(db), m_prompt(prompt), m_clock(clock) {}
 
     std::vector<SpielerZeile> liste(int v_id);
+    // Players of every club that hold each word of `text` in their name, first name or
+    // player number, whatever the case (on SQLite: of A-Z and of the word's first letter);
+    // by name, at most `grenze` of them. Empty text: none.
+    std::vector<SpielerTreffer> suche(const QString& text, int grenze);
     std::optional<SpielerDaten> lesen(int sl_id);
 
     // Whether "&Neu" can get a key; shows the ceiling message when not.

@@ -33,6 +33,9 @@ class Dialect {
     virtual QString decimalToNumber(const QString& expr) const = 0;
     // expr ordered as German names sort (see core/NameOrder.h), for an ORDER BY.
     virtual QString orderByName(const QString& expr) const = 0;
+    // The LIKE operator that ignores case: SQLite's LIKE folds only A-Z, PostgreSQL's ILIKE
+    // every letter.
+    virtual QString likeIgnoringCase() const = 0;
 
     virtual std::vector<ColumnInfo> columns(Db& db, const QString& table) const = 0;
     virtual bool tableExists(Db& db, const QString& table) const = 0;
@@ -54,6 +57,7 @@ class SqliteDialect : public Dialect {
     bool isPostgres() const override { return false; }
     QString decimalToNumber(const QString& expr) const override;
     QString orderByName(const QString& expr) const override;
+    QString likeIgnoringCase() const override { return QStringLiteral("LIKE"); }
     std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
     bool tableExists(Db& db, const QString& table) const override;
     QStringList tableNames(Db& db) const override;
@@ -73,6 +77,7 @@ class PostgresDialect : public Dialect {
     bool isPostgres() const override { return true; }
     QString decimalToNumber(const QString& expr) const override;
     QString orderByName(const QString& expr) const override;
+    QString likeIgnoringCase() const override { return QStringLiteral("ILIKE"); }
     std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
     bool tableExists(Db& db, const QString& table) const override;
     QStringList tableNames(Db& db) const override;

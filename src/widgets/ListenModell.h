@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+class QLineEdit;
 class QTableView;
 
 namespace ralivo {
@@ -37,10 +38,20 @@ class ListenModell : public QAbstractTableModel {
     std::vector<Zeile> m_zeilen;
 };
 
-// Grid settings shared by the lists: one selected cell on light blue (16763955).
-void gitterEinrichten(QTableView* view, ListenModell* modell);
-// Makes row the current one (the first cell), or clears the selection for -1.
+// Grid settings shared by the lists: the model behind a ListenFilter (header click sorts),
+// whole rows selected on light blue (16763955), cut texts as tooltips, columns fitted to
+// their contents or, with a name, as the user last dragged them under that name.
+void gitterEinrichten(QTableView* view, ListenModell* modell, const QString& name = {});
+ListenModell* listenModell(const QTableView* view);
+// A field above the list that narrows it to the rows holding every typed word.
+QLineEdit* filterFeld(QTableView* view);
+
+// Rows are those of the model (the service's order), whatever the view's sort.
+// Makes row the current one, or clears the selection for -1 (and for a row filtered out).
 void zeileWaehlen(QTableView* view, int zeile);
 int aktuelleZeile(const QTableView* view);
+// Key of the row shown below the current one, else above it; 0 when there is none. The row
+// to make current after the current one is deleted.
+int nachbarSchluessel(const QTableView* view);
 
 } // namespace ralivo

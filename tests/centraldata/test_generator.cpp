@@ -1,6 +1,7 @@
 #include "centraldata/CentralFixture.h"
 #include "centraldata/Gebiete.h"
 #include "centraldata/Generator.h"
+#include "centraldata/Spieler.h"
 #include "centraldata/Vereine.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlRecord>
+#include <set>
 
 using namespace ralivo;
 using namespace ralivo::test;
@@ -189,4 +191,26 @@ TEST(GeneratorCli, GenerateSubcommand) {
         EXPECT_EQ(run(a, out, err), 2) << a.join(' ').toStdString();
         EXPECT_TRUE(err.contains("Aufruf: ralivo-cli")) << err.toStdString();
     }
+}
+
+TEST_P(GeneratorTest, PlayerSearchFindsEveryMuellerAcrossTheClubs) {
+    ASSERT_TRUE(erzeugen(10, 40, 800));
+    // Every player whose name or first name holds "müller", counted without SQL.
+    std::set<int> erwartet;
+    std::set<int> vereine;
+    Query q = db().prepare("SELECT sl_id, v_id, name, vorname FROM spieler");
+    q.exec();
+    while (q.next())
+        if (q.toString(2).contains("müller", Qt::CaseInsensitive) ||
+            q.toString(3).contains("müller", Qt::CaseInsensitive)) {
+            erwartet.insert(q.toInt(0));
+            vereine.insert(q.toInt(1));
+        }
+    ASSERT_GT(vereine.size(), 1u) << "the generated names hold Müllers in several clubs";
+    Spieler s(db(), prompt);
+    std::set<int> gefunden;
+    for (const SpielerTreffer& t : s.suche("Müller", 1000))
+        gefunden.insert(t.sl_id);
+    EXPECT_EQ(gefunden, erwartet);
+    EXPECT_EQ(s.suche("müller", 5).size(), std::min<size_t>(5, erwartet.size()));
 }

@@ -168,3 +168,47 @@ TEST_P(SpielerTest, DeleteOnlyWithoutRegistrationsAfterTheQuestion) {
     EXPECT_TRUE(s.loeschen(3));
     EXPECT_EQ(anzahl(), 2);
 }
+
+TEST_P(SpielerTest, SearchFindsPlayersOfAllClubsByEveryWordWhateverTheCase) {
+    zentral::spieler(db(), 4, 2, "Özdemir", "Ümit", "01.01.2001");
+    zentral::spieler(db(), 5, 2, "Mc_Donald", "Eva", "01.01.2002");
+    db().exec("UPDATE spieler SET spielnr = '12-345' WHERE sl_id = 2");
+    struct Fall {
+        const char* text;
+        std::vector<int> treffer; // by name, first name, key
+    };
+    const Fall faelle[] = {
+        {"Müller", {1, 3}},
+        {"müller", {1, 3}},
+        {"MÜLLER", {1, 3}},
+        {"  hans   mül ", {1, 3}},
+        {"hans anna", {}},
+        {"öz", {4}},
+        {"Öz", {4}},
+        {"ümit", {4}},
+        {"12-3", {2}},
+        {"4711", {5, 1, 3, 4}}, // the fixture's player number
+        {"c_d", {5}},
+        {"_", {5}},
+        {"%", {}},
+        {"!", {}},
+        {"", {}},
+        {"   ", {}},
+    };
+    Spieler s(db(), prompt);
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        std::vector<int> ids;
+        for (const SpielerTreffer& t : s.suche(QString::fromUtf8(f.text), 50))
+            ids.push_back(t.sl_id);
+        EXPECT_EQ(ids, f.treffer);
+    }
+    const std::vector<SpielerTreffer> zwei = s.suche("müller", 50);
+    ASSERT_EQ(zwei.size(), 2u);
+    EXPECT_EQ(zwei[0].verein, "TTC Bonn");
+    EXPECT_EQ(zwei[1].verein, "SV Aachen");
+    EXPECT_EQ(zwei[1].v_id, 2);
+    EXPECT_EQ(zwei[1].gebdatum, "01.02.1990");
+    EXPECT_EQ(s.suche("müller", 1).size(), 1u);
+    EXPECT_TRUE(prompt.empty());
+}

@@ -1,6 +1,7 @@
 #include <QApplication>
 #ifdef RALIVO_UI_TESTS
 #include "app/Application.h"
+#include "widgets/Ansicht.h"
 #endif
 #include <QDir>
 #include <QSettings>
@@ -23,6 +24,15 @@ int main(int argc, char** argv) {
         QSettings::setPath(format, QSettings::UserScope, settingsDir.path());
 #ifdef RALIVO_UI_TESTS
     ralivo::Application app(argc, argv);
+    // Window sizes and column widths go to a file of each test, never to the user's settings.
+    struct EigeneAnsicht : ::testing::EmptyTestEventListener {
+        QTemporaryDir dir;
+        int n = 0;
+        void OnTestStart(const ::testing::TestInfo&) override {
+            ralivo::setAnsichtSpeicher(dir.filePath(QStringLiteral("ansicht%1.ini").arg(++n)));
+        }
+    };
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EigeneAnsicht);
 #else
     QApplication app(argc, argv);
 #endif

@@ -3,9 +3,11 @@
 #include "centraldata/ui/AnschriftDialog.h"
 #include "widgets/Befehl.h"
 #include "widgets/ListenModell.h"
+#include "widgets/ListenTasten.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -21,7 +23,8 @@ AnschriftenDialog::AnschriftenDialog(Db& db, Prompt& prompt, QWidget* parent)
                                  QStringLiteral("Handy"), QStringLiteral("E-Mail")},
                                 this);
     m_liste = new QTableView;
-    gitterEinrichten(m_liste, m_modell);
+    m_liste->setObjectName(QStringLiteral("anschriften"));
+    gitterEinrichten(m_liste, m_modell, QStringLiteral("Anschriften/liste"));
     const std::function<void()> danach = [this] { lesen(aktuelleAnschrift()); };
     connect(m_liste, &QTableView::doubleClicked, this,
             alsBefehl(
@@ -50,7 +53,11 @@ AnschriftenDialog::AnschriftenDialog(Db& db, Prompt& prompt, QWidget* parent)
         k->setAutoDefault(false);
         unten->addWidget(k);
     }
+    listenTasten(m_liste, m_aendern, m_loeschen);
+    QLineEdit* filter = filterFeld(m_liste);
+    filter->setObjectName(QStringLiteral("anschriftFilter"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(filter);
     layout->addWidget(m_liste);
     layout->addLayout(unten);
     lesen(0);
@@ -102,12 +109,12 @@ void AnschriftenDialog::aendern() {
 }
 
 void AnschriftenDialog::loeschen() {
-    const int zeile = aktuelleZeile(m_liste);
-    const int n_id = m_modell->schluessel(zeile);
+    const int n_id = aktuelleAnschrift();
+    const int danach = nachbarSchluessel(m_liste);
     if (n_id <= 0)
         return;
     if (m_anschriften.loeschen(n_id))
-        lesen(m_modell->schluessel(zeile + 1 < m_modell->rowCount() ? zeile + 1 : zeile - 1));
+        lesen(danach);
 }
 
 } // namespace ralivo

@@ -2,13 +2,18 @@
 
 #include "centraldata/ui/GebietDialog.h"
 #include "centraldata/ui/SpielerDialog.h"
+#include "centraldata/ui/SpielerSucheAnsicht.h"
 #include "centraldata/ui/VereinDialog.h"
+#include "widgets/Ansicht.h"
 #include "widgets/Befehl.h"
+#include "widgets/Kuerzung.h"
 #include "widgets/ListenModell.h"
+#include "widgets/ListenTasten.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
@@ -27,14 +32,19 @@ QString anzahlText(int n) {
     return QStringLiteral("Anzahl: ") + QString::number(n);
 }
 
-// A list with its button row: counter left, commands right.
-QWidget* listenBereich(QWidget* kopf, QTableView* liste, QLabel* anzahl,
+// A list with its title and filter above and its button row below: counter left, commands right.
+QWidget* listenBereich(QWidget* kopf, QLineEdit* filter, QTableView* liste, QLabel* anzahl,
                        std::initializer_list<QPushButton*> knoepfe) {
     auto* w = new QWidget;
     auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto* oben = new QHBoxLayout;
     if (kopf)
-        layout->addWidget(kopf);
+        oben->addWidget(kopf, 1);
+    else
+        oben->addStretch(1);
+    oben->addWidget(filter);
+    layout->addLayout(oben);
     layout->addWidget(liste);
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(anzahl);
@@ -58,6 +68,7 @@ DatenCenterDialog::DatenCenterDialog(Db& db, Prompt& prompt, QWidget* parent)
     m_baum = new QTreeWidget;
     m_baum->setHeaderHidden(true);
     m_baum->setContextMenuPolicy(Qt::CustomContextMenu);
+    kuerzungZeigen(m_baum);
     connect(m_baum, &QTreeWidget::currentItemChanged, this,
             befehlVon([this](QTreeWidgetItem* item) { knotenGewaehlt(item); }));
     connect(m_baum, &QTreeWidget::customContextMenuRequested, this, befehlVon([this](const QPoint& pos) {
@@ -79,7 +90,8 @@ DatenCenterDialog::DatenCenterDialog(Db& db, Prompt& prompt, QWidget* parent)
                                        QStringLiteral("RG vorh."), QStringLiteral("Anmeldungen")},
                                       this);
     m_vereinListe = new QTableView;
-    gitterEinrichten(m_vereinListe, m_vereinModell);
+    m_vereinListe->setObjectName(QStringLiteral("vereine"));
+    gitterEinrichten(m_vereinListe, m_vereinModell, QStringLiteral("DatenCenter/vereine"));
     connect(m_vereinListe->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             befehlVon([this] { vereinGewaehlt(); }));
     connect(m_vereinListe, &QTableView::doubleClicked, this, befehlVon([this] { vereinAendern(); }));
@@ -90,7 +102,8 @@ DatenCenterDialog::DatenCenterDialog(Db& db, Prompt& prompt, QWidget* parent)
          QStringLiteral("Q-TTR"), QStringLiteral("Turnierlizenzen"), QStringLiteral("Anmeldungen")},
         this);
     m_spielerListe = new QTableView;
-    gitterEinrichten(m_spielerListe, m_spielerModell);
+    m_spielerListe->setObjectName(QStringLiteral("spieler"));
+    gitterEinrichten(m_spielerListe, m_spielerModell, QStringLiteral("DatenCenter/spieler"));
     connect(m_spielerListe, &QTableView::doubleClicked, this, befehlVon([this] { spielerAendern(); }));
 
     auto knopf = [this, befehlVon](const QString& text, void (DatenCenterDialog::*methode)()) {
@@ -111,18 +124,46 @@ DatenCenterDialog::DatenCenterDialog(Db& db, Prompt& prompt, QWidget* parent)
     fett.setBold(true);
     m_vereinTitel->setFont(fett);
 
+    listenTasten(m_vereinListe, m_vAendern, m_vLoeschen);
+    listenTasten(m_spielerListe, m_sAendern, m_sLoeschen);
+    // The region commands of the context menu, as far as the node allows them.
+    auto regionBefehl = [this, befehlVon](QAction* DatenCenterDialog::*aktion) {
+        return befehlVon([this, aktion] {
+            menueVorbereiten();
+            (this->*aktion)->trigger();
+        });
+    };
+    listenTasten(m_baum, regionBefehl(&DatenCenterDialog::m_actAendern),
+                 regionBefehl(&DatenCenterDialog::m_actLoeschen));
+
+    m_vereinFilter = filterFeld(m_vereinListe);
+    m_vereinFilter->setObjectName(QStringLiteral("vereinFilter"));
+    m_spielerFilter = filterFeld(m_spielerListe);
+    m_spielerFilter->setObjectName(QStringLiteral("spielerFilter"));
+    m_suche = new SpielerSucheAnsicht(m_db, m_prompt);
+    connect(m_suche, &SpielerSucheAnsicht::spielerGewaehlt, this,
+            befehlVon([this](int v_id, int sl_id) { zeigeSpieler(v_id, sl_id); }));
+
     auto* rechts = new QSplitter(Qt::Vertical);
-    rechts->addWidget(
-        listenBereich(nullptr, m_vereinListe, m_vereinAnzahl, {m_vNeu, m_vAendern, m_vLoeschen}));
-    rechts->addWidget(
-        listenBereich(m_vereinTitel, m_spielerListe, m_spielerAnzahl, {m_sNeu, m_sAendern, m_sLoeschen}));
-    auto* teiler = new QSplitter(Qt::Horizontal);
-    teiler->addWidget(m_baum);
-    teiler->addWidget(rechts);
-    teiler->setStretchFactor(1, 3);
-    teiler->setSizes({300, 980});
+    rechts->addWidget(listenBereich(nullptr, m_vereinFilter, m_vereinListe, m_vereinAnzahl,
+                                    {m_vNeu, m_vAendern, m_vLoeschen}));
+    rechts->addWidget(listenBereich(m_vereinTitel, m_spielerFilter, m_spielerListe, m_spielerAnzahl,
+                                    {m_sNeu, m_sAendern, m_sLoeschen}));
+    auto* links = new QSplitter(Qt::Vertical);
+    links->addWidget(m_baum);
+    links->addWidget(m_suche);
+    links->setStretchFactor(0, 2);
+    links->setStretchFactor(1, 1);
+    m_teiler = new QSplitter(Qt::Horizontal);
+    m_teiler->addWidget(links);
+    m_teiler->addWidget(rechts);
+    m_teiler->setStretchFactor(1, 3);
+    m_teiler->setSizes({300, 980});
+    teilerMerken(m_teiler, QStringLiteral("DatenCenter/teiler"));
+    teilerMerken(links, QStringLiteral("DatenCenter/links"));
+    teilerMerken(rechts, QStringLiteral("DatenCenter/rechts"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(teiler);
+    layout->addWidget(m_teiler);
     knoepfeSetzen();
 }
 
@@ -153,6 +194,18 @@ void DatenCenterDialog::showPositioned(int v_id) {
     }
     if (zeile >= 0)
         vereinZeigen(zeile);
+}
+
+void DatenCenterDialog::zeigeSpieler(int v_id, int sl_id) {
+    // Filters that would hide the club or the player give way.
+    m_vereinFilter->clear();
+    m_spielerFilter->clear();
+    showPositioned(v_id);
+    if (m_v_id != v_id)
+        return;
+    const int zeile = m_spielerModell->zeileVon(sl_id);
+    if (zeile >= 0)
+        zeileWaehlen(m_spielerListe, zeile);
 }
 
 QTreeWidgetItem* DatenCenterDialog::knotenAnlegen(QTreeWidgetItem* eltern, const GebietKnoten& k) {
@@ -353,15 +406,18 @@ void DatenCenterDialog::vereinAendern() {
     if (m_v_id <= 0)
         return;
     VereinDialog fenster(m_db, m_prompt, this);
-    if (const std::optional<int> v_id = fenster.aendern(m_v_id))
+    if (const std::optional<int> v_id = fenster.aendern(m_v_id)) {
         vereineLaden(*v_id);
+        m_suche->suchen(); // the club's name is a column of the hits
+    }
 }
 
 void DatenCenterDialog::vereinLoeschen() {
-    const int zeile = aktuelleZeile(m_vereinListe);
+    const int danach = nachbarSchluessel(m_vereinListe);
     if (m_v_id <= 0 || !m_vereine.loeschen(m_v_id))
         return;
-    vereineLaden(m_vereinModell->schluessel(zeile + 1 < m_vereinModell->rowCount() ? zeile + 1 : zeile - 1));
+    vereineLaden(danach);
+    m_suche->suchen();
 }
 
 // ---- Players ----
@@ -370,8 +426,10 @@ void DatenCenterDialog::spielerNeu() {
     if (m_v_id <= 0 || !m_spieler.neuMoeglich())
         return;
     SpielerDialog fenster(m_db, m_prompt, this);
-    if (const std::optional<int> sl_id = fenster.neu(m_v_id))
+    if (const std::optional<int> sl_id = fenster.neu(m_v_id)) {
         spielerLaden(*sl_id);
+        m_suche->suchen();
+    }
 }
 
 void DatenCenterDialog::spielerAendern() {
@@ -379,17 +437,19 @@ void DatenCenterDialog::spielerAendern() {
     if (sl_id <= 0)
         return;
     SpielerDialog fenster(m_db, m_prompt, this);
-    if (const std::optional<int> neu = fenster.aendern(sl_id, m_v_id))
+    if (const std::optional<int> neu = fenster.aendern(sl_id, m_v_id)) {
         spielerLaden(*neu);
+        m_suche->suchen();
+    }
 }
 
 void DatenCenterDialog::spielerLoeschen() {
-    const int zeile = aktuelleZeile(m_spielerListe);
-    const int sl_id = m_spielerModell->schluessel(zeile);
+    const int sl_id = aktuellerSpieler();
+    const int danach = nachbarSchluessel(m_spielerListe);
     if (sl_id <= 0 || !m_spieler.loeschen(sl_id))
         return;
-    spielerLaden(
-        m_spielerModell->schluessel(zeile + 1 < m_spielerModell->rowCount() ? zeile + 1 : zeile - 1));
+    spielerLaden(danach);
+    m_suche->suchen();
 }
 
 } // namespace ralivo

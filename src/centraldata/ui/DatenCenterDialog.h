@@ -9,8 +9,10 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -20,6 +22,7 @@ namespace ralivo {
 class Db;
 class ListenModell;
 class Prompt;
+class SpielerSucheAnsicht;
 
 // "Ralivo - Daten-Center": the region tree, the clubs of the selected subtree and the
 // players of the current club, with their commands.
@@ -71,6 +74,13 @@ class DatenCenterDialog : public QWidget {
     QPushButton* spielerNeuKnopf() const { return m_sNeu; }
     QPushButton* spielerAendernKnopf() const { return m_sAendern; }
     QPushButton* spielerLoeschenKnopf() const { return m_sLoeschen; }
+    QLineEdit* vereinFilter() const { return m_vereinFilter; }
+    QLineEdit* spielerFilter() const { return m_spielerFilter; }
+    SpielerSucheAnsicht* suche() const { return m_suche; }
+    QSplitter* teiler() const { return m_teiler; }
+
+    // A player of any club: his club current (its region when needed), then he.
+    void zeigeSpieler(int v_id, int sl_id);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -120,6 +130,10 @@ class DatenCenterDialog : public QWidget {
     QPushButton* m_sNeu = nullptr;
     QPushButton* m_sAendern = nullptr;
     QPushButton* m_sLoeschen = nullptr;
+    QLineEdit* m_vereinFilter = nullptr;
+    QLineEdit* m_spielerFilter = nullptr;
+    SpielerSucheAnsicht* m_suche = nullptr;
+    QSplitter* m_teiler = nullptr;
 };
 
 } // namespace ralivo

@@ -11,7 +11,10 @@
 #include "tournament/ui/KriteriumDialog.h"
 #include "tournament/ui/TurnierhalleDialog.h"
 #include "widgets/Befehl.h"
+#include "widgets/Ansicht.h"
+#include "widgets/Kuerzung.h"
 #include "widgets/ListenModell.h"
+#include "widgets/ListenTasten.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -54,7 +57,7 @@ QIcon zustandsBild(int zustand) {
 QTableView* liste(ListenModell* modell, const QString& name) {
     auto* t = new QTableView;
     t->setObjectName(name);
-    gitterEinrichten(t, modell);
+    gitterEinrichten(t, modell, QStringLiteral("Konfiguration/") + name);
     return t;
 }
 
@@ -127,6 +130,7 @@ KonfigurationTab::KonfigurationTab(Db& db, Prompt& prompt, const Clock& clock, H
     m_baum->setObjectName(QStringLiteral("klassenBaum"));
     m_baum->setHeaderHidden(true);
     m_baum->setContextMenuPolicy(Qt::CustomContextMenu);
+    kuerzungZeigen(m_baum);
     splitter->addWidget(m_baum);
 
     m_klassenMenu = new QMenu(this);
@@ -192,7 +196,25 @@ KonfigurationTab::KonfigurationTab(Db& db, Prompt& prompt, const Clock& clock, H
     splitter->addWidget(rechts);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    teilerMerken(splitter, QStringLiteral("Konfiguration/teiler"));
     layout->addWidget(splitter, 1);
+
+    listenTasten(m_kriterien, m_krAendern, m_krLoeschen);
+    listenTasten(m_hallen, nullptr, m_haLoeschen);
+    // The class tree: the change or delete entry of its menu that fits the node.
+    auto baumBefehl = [this](KlassenAktion klasse, KlassenAktion konkurrenz) {
+        return alsBefehl(
+            m_prompt,
+            [this, klasse, konkurrenz] {
+                klassenMenuZustand();
+                const std::optional<TNodeKlasseInfo> k = gewaehlt();
+                if (k && k->kl_id > 0)
+                    m_aktionen[k->kn_id > 0 ? konkurrenz : klasse]->trigger();
+            },
+            [this] { neuLesen(); });
+    };
+    listenTasten(m_baum, baumBefehl(AendernKlasse, AendernKonkurrenz),
+                 baumBefehl(LoeschenKlasse, LoescheKonkurrenz));
 
     zeigeTurnier(0);
 }
@@ -346,8 +368,8 @@ void KonfigurationTab::loeschenKonkurrenz() {
 }
 
 int KonfigurationTab::gewaehlterSchluessel(const QTableView* liste) {
-    const auto* modell = static_cast<const ListenModell*>(liste->model());
-    if (modell->rowCount() == 0)
+    const ListenModell* modell = listenModell(liste);
+    if (!modell || modell->rowCount() == 0)
         return 0;
     return modell->schluessel(qBound(0, aktuelleZeile(liste), modell->rowCount() - 1));
 }
