@@ -28,7 +28,8 @@ template <class T> int vergleich(const T& a, const T& b) {
 }
 } // namespace
 
-ListenFilter::ListenFilter(QObject* parent) : QSortFilterProxyModel(parent), m_collator(QLocale(QLocale::German, QLocale::Germany)) {
+ListenFilter::ListenFilter(QObject* parent)
+    : QSortFilterProxyModel(parent), m_collator(QLocale(QLocale::German, QLocale::Germany)) {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_collator.setNumericMode(true);
     setSortRole(Qt::DisplayRole);

@@ -114,7 +114,8 @@ void gitterEinrichten(QTableView* view, ListenModell* modell, const QString& nam
     if (!name.isEmpty()) {
         spaltenMerken(view, name);
     } else {
-        QObject::connect(filter, &QAbstractItemModel::modelReset, view, [view] { view->resizeColumnsToContents(); });
+        QObject::connect(filter, &QAbstractItemModel::modelReset, view,
+                         [view] { view->resizeColumnsToContents(); });
     }
 }
 
@@ -141,8 +142,8 @@ void zeileWaehlen(QTableView* view, int zeile) {
         view->clearSelection();
         return;
     }
-    view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect |
-                                                   QItemSelectionModel::Rows);
+    view->selectionModel()->setCurrentIndex(i,
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     view->scrollTo(i);
 }
 

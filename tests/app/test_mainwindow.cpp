@@ -11,13 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QHelpEvent>
-#include <QSplitter>
-#include <QToolTip>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <functional>
 

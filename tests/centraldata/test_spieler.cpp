@@ -178,22 +178,14 @@ TEST_P(SpielerTest, SearchFindsPlayersOfAllClubsByEveryWordWhateverTheCase) {
         std::vector<int> treffer; // by name, first name, key
     };
     const Fall faelle[] = {
-        {"Müller", {1, 3}},
-        {"müller", {1, 3}},
-        {"MÜLLER", {1, 3}},
-        {"  hans   mül ", {1, 3}},
-        {"hans anna", {}},
-        {"öz", {4}},
-        {"Öz", {4}},
-        {"ümit", {4}},
-        {"12-3", {2}},
-        {"4711", {5, 1, 3, 4}}, // the fixture's player number
-        {"c_d", {5}},
-        {"_", {5}},
-        {"%", {}},
-        {"!", {}},
-        {"", {}},
-        {"   ", {}},
+        {"Müller", {1, 3}}, {"müller", {1, 3}},
+        {"MÜLLER", {1, 3}}, {"  hans   mül ", {1, 3}},
+        {"hans anna", {}},  {"öz", {4}},
+        {"Öz", {4}},        {"ümit", {4}},
+        {"12-3", {2}},      {"4711", {5, 1, 3, 4}}, // the fixture's player number
+        {"c_d", {5}},       {"_", {5}},
+        {"%", {}},          {"!", {}},
+        {"", {}},           {"   ", {}},
     };
     Spieler s(db(), prompt);
     for (const Fall& f : faelle) {
