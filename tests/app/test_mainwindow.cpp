@@ -10,15 +10,18 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <functional>
 #include <set>
@@ -423,4 +426,48 @@ TEST_F(MainWindowTest, KeyboardReachesTheMenusInfoAndTheEnd) {
     Db db;
     db.open(DbDescriptor::sqlite(w->dbpath()));
     EXPECT_EQ(db.count("SELECT status FROM qz_user WHERE user_id = :u", {{":u", w->qzUserId()}}), 0);
+}
+
+TEST_F(MainWindowTest, TreeIsWideEnoughAndSizesComeBackAfterAResize) {
+    useFixtureDatabase();
+    QSize groesse;
+    {
+        auto w = open();
+        ASSERT_FALSE(w->appclose());
+        const int baum = w->teiler()->sizes()[0];
+        EXPECT_GE(baum, w->tree()->fontMetrics().horizontalAdvance("Vereinsmeisterschaften 2026") +
+                            2 * static_cast<QTreeView*>(w->tree())->indentation())
+            << "a typical name fits without cutting";
+        w->resize(700, 500);
+        groesse = w->size(); // no smaller than its contents allow
+        ASSERT_NE(groesse, QSize(1200, 800));
+        QSplitterHandle* griff = w->teiler()->handle(1);
+        const QPoint mitte = griff->rect().center();
+        QTest::mousePress(griff, Qt::LeftButton, {}, mitte);
+        QTest::mouseMove(griff, mitte + QPoint(-60, 0));
+        QTest::mouseRelease(griff, Qt::LeftButton, {}, mitte + QPoint(-60, 0));
+        ASSERT_LT(w->teiler()->sizes()[0], baum);
+        w->close();
+    }
+    auto w = std::make_unique<TFormHaupt>(paths, *settings, prompt, clock);
+    EXPECT_EQ(w->size(), groesse);
+    w->show();
+    EXPECT_LT(w->teiler()->sizes()[0], w->tree()->sizeHint().width());
+}
+
+TEST_F(MainWindowTest, ACutTreeItemShowsItsWholeNameAsTooltip) {
+    useDatabase([](Db& db) {
+        db.exec("INSERT INTO turniere (t_id, tur_bez) VALUES (1, "
+                "'Vereinsmeisterschaften 2026 der Jugend, Damen und Herren mit Senioren')");
+    });
+    auto w = open();
+    ASSERT_FALSE(w->appclose());
+    w->teiler()->setSizes({140, 800});
+    QTreeWidgetItem* it = item(*w, "Vereinsmeisterschaften 2026 der Jugend, Damen und Herren mit Senioren");
+    ASSERT_TRUE(it);
+    const QPoint pos = w->tree()->visualItemRect(it).center();
+    QToolTip::hideText();
+    QHelpEvent e(QEvent::ToolTip, pos, w->tree()->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(w->tree()->viewport(), &e);
+    EXPECT_EQ(QToolTip::text(), it->text(0));
 }

@@ -4,6 +4,7 @@
 #include "centraldata/ui/DatenCenterDialog.h"
 #include "centraldata/ui/GebietDialog.h"
 #include "centraldata/ui/SpielerDialog.h"
+#include "centraldata/ui/SpielerSucheAnsicht.h"
 #include "centraldata/ui/VereinDialog.h"
 #include "support/TestSupport.h"
 #include "widgets/ListenModell.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -435,4 +437,94 @@ TEST_F(DatenCenterTest, ClubWindowOpensTheAddressListOnItsContactAndOffersNewAdd
     w->vereinAendernKnopf()->click();
     EXPECT_EQ(db().count("SELECT rg_id FROM verein WHERE v_id = 1"), 2);
     EXPECT_EQ(w->vereinModell()->text(1, 6), "JA");
+}
+
+TEST_F(DatenCenterTest, KeysOfTheListsRunTheirCommands) {
+    auto w = fenster();
+    // Keys reach only the active window, which the offscreen platform does not give back
+    // after a dialog.
+    auto aktiv = [&w](QTableView* liste) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        liste->setFocus();
+    };
+    ASSERT_EQ(w->aktuellerVerein(), 2);
+    QTableView* vereine = w->vereinListe();
+    // Del asks what the delete button asks; Cancel keeps the club.
+    prompt.answer(Prompt::Answer::Cancel);
+    aktiv(vereine);
+    QTest::keyClick(vereine, Qt::Key_Delete);
+    EXPECT_EQ(prompt.lastText(), "Soll Verein 200 SV Aachen wirklich gelöscht werden ?");
+    EXPECT_EQ(anzahl("verein"), 3);
+    for (Qt::Key k : {Qt::Key_F2, Qt::Key_Return}) {
+        aktiv(vereine);
+        bool offen = false;
+        beiDialog<VereinDialog>([&offen](VereinDialog* d) {
+            offen = true;
+            EXPECT_EQ(d->vereinFeld()->text(), "SV Aachen");
+            abbrechen(d);
+        });
+        QTest::keyClick(vereine, k);
+        EXPECT_TRUE(offen) << k;
+    }
+
+    klickZeile(vereine, 1);
+    QTableView* spieler = w->spielerListe();
+    zeileWaehlen(spieler, 1);
+    aktiv(spieler);
+    bool offen = false;
+    beiDialog<SpielerDialog>([&offen](SpielerDialog* d) {
+        offen = true;
+        abbrechen(d);
+    });
+    QTest::keyClick(spieler, Qt::Key_F2);
+    EXPECT_TRUE(offen);
+    aktiv(spieler);
+    prompt.answer(Prompt::Answer::Cancel);
+    QTest::keyClick(spieler, Qt::Key_Delete);
+    EXPECT_EQ(prompt.lastText(), "Soll Datensatz Anna Schmidt wirklich gelöscht werden ?");
+    EXPECT_EQ(anzahl("spieler"), 2);
+}
+
+TEST_F(DatenCenterTest, SearchFindsAPlayerOfAnyClubAndShowsHimInHisClub) {
+    zentral::verein(db(), 4, "400", "TTV Ausland", 5);
+    zentral::spieler(db(), 3, 4, "Müller", "Lena", "05.06.2000", 1);
+    auto w = fenster();
+    SpielerSucheAnsicht* suche = w->suche();
+    QTest::keyClicks(suche->feld(), "mul");
+    EXPECT_EQ(suche->modell()->rowCount(), 0) << "u is not ü";
+    suche->feld()->setText("lena müller");
+    ASSERT_EQ(suche->modell()->rowCount(), 1);
+    EXPECT_EQ(suche->modell()->text(0, 2), "TTV Ausland");
+    suche->feld()->setText("müller");
+    ASSERT_EQ(spalte(suche->modell(), 1), (QStringList{"Hans", "Lena"}));
+    EXPECT_EQ(suche->hinweis()->text(), "Treffer: 2");
+
+    // The club lies outside the listed subtree: its region is chosen.
+    w->vereinFilter()->setText("Bonn");
+    QTest::mouseClick(suche->liste()->viewport(), Qt::LeftButton, {},
+                      suche->liste()->visualRect(suche->liste()->model()->index(1, 0)).center());
+    EXPECT_EQ(w->aktuellerVerein(), 4);
+    EXPECT_EQ(w->aktuellerSpieler(), 3);
+    EXPECT_EQ(w->baum()->currentItem()->text(0), "Ausland [AL]");
+    EXPECT_TRUE(w->vereinFilter()->text().isEmpty());
+    QTest::mouseClick(suche->liste()->viewport(), Qt::LeftButton, {},
+                      suche->liste()->visualRect(suche->liste()->model()->index(0, 0)).center());
+    EXPECT_EQ(w->aktuellerVerein(), 1);
+    EXPECT_EQ(w->aktuellerSpieler(), 1);
+}
+
+TEST_F(DatenCenterTest, FilterNarrowsTheClubsAndHeadersAreNotCut) {
+    auto w = fenster();
+    w->vereinFilter()->setText("bonn");
+    EXPECT_EQ(w->vereinListe()->model()->rowCount(), 1);
+    EXPECT_EQ(w->vereinListe()->model()->index(0, 1).data().toString(), "TTC Bonn");
+    w->vereinFilter()->clear();
+    EXPECT_EQ(w->vereinListe()->model()->rowCount(), 2);
+    for (QTableView* liste : {w->vereinListe(), w->spielerListe()}) {
+        QHeaderView* kopf = liste->horizontalHeader();
+        for (int i = 0; i < kopf->count(); ++i)
+            EXPECT_GE(kopf->sectionSize(i), kopf->sectionSizeHint(i))
+                << liste->model()->headerData(i, Qt::Horizontal).toString().toStdString();
+    }
 }
