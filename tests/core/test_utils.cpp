@@ -33,7 +33,7 @@ void schreiben(const QString& pfad, const QByteArray& daten) {
 
 // --- input checks -------------------------------------------------------------
 
-TEST(UtilsEingabe, PflichtfeldMeldetNurLeereOderBlankeTexte) {
+TEST(InputRoutines, RequiredFieldReportsOnlyEmptyOrBlankTexts) {
     struct Fall {
         const char* text;
         bool ok;
@@ -52,7 +52,7 @@ TEST(UtilsEingabe, PflichtfeldMeldetNurLeereOderBlankeTexte) {
     }
 }
 
-TEST(UtilsEingabe, ZahlfeldNimmtNurZiffern) {
+TEST(InputRoutines, NumberFieldTakesDigitsOnly) {
     struct Fall {
         const char* text;
         bool ok;
@@ -67,7 +67,7 @@ TEST(UtilsEingabe, ZahlfeldNimmtNurZiffern) {
     }
 }
 
-TEST(UtilsEingabe, BetragWirdGeprueftUndInSeineGespeicherteFormGebracht) {
+TEST(InputRoutines, AmountIsCheckedAndBroughtToItsStoredForm) {
     struct Fall {
         const char* text;
         const char* gespeichert; // nullptr: refused
@@ -97,7 +97,7 @@ TEST(UtilsEingabe, BetragWirdGeprueftUndInSeineGespeicherteFormGebracht) {
     }
 }
 
-TEST(UtilsEingabe, AllMissingFieldsInOneMessage) {
+TEST(InputRoutines, AllMissingFieldsInOneMessage) {
     const struct {
         std::vector<const char*> texte;
         const char* meldung; // nullptr: all filled
@@ -124,7 +124,7 @@ TEST(UtilsEingabe, AllMissingFieldsInOneMessage) {
     }
 }
 
-TEST(UtilsEingabe, DatumWirdNormalisiert) {
+TEST(InputRoutines, DateIsNormalised) {
     struct Fall {
         const char* eingabe;
         const char* ergebnis;
@@ -156,7 +156,7 @@ TEST(UtilsEingabe, DatumWirdNormalisiert) {
     }
 }
 
-TEST(UtilsEingabe, FalschesDatumWirdAbgelehnt) {
+TEST(InputRoutines, WrongDateIsRefused) {
     const char* faelle[] = {
         "",           "00",         "1.2.90",     "1.2.1990",   "0102199",    "01.02.19900", "01-02-1990",
         "01.021.990", "ab.cd.efgh", "01.02.19a0", "0102ab",     "29.02.1990", "29.02.2001",  "30.02.1992",
@@ -177,7 +177,7 @@ TEST(UtilsEingabe, FalschesDatumWirdAbgelehnt) {
 
 // --- dates and times ------------------------------------------------------------
 
-TEST(UtilsDatum, KeyUndZurueck) {
+TEST(DateRoutines, KeyAndBack) {
     struct Fall {
         const char* datum;
         int key;
@@ -190,14 +190,14 @@ TEST(UtilsDatum, KeyUndZurueck) {
     }
 }
 
-TEST(UtilsDatum, OhneJahrZaehltAls3000) {
+TEST(DateRoutines, MissingYearCountsAs3000) {
     EXPECT_EQ(Utils::datumKey(QStringLiteral("00.00.0000")), 30000000);
     EXPECT_EQ(Utils::datumKey(QStringLiteral("15.06.abcd")), 30000615);
     EXPECT_EQ(Utils::datumKey(QString()), 30000000);
     EXPECT_EQ(Utils::datumAusKey(0), "00.00.0000");
 }
 
-TEST(UtilsDatum, UhrzeitAusText) {
+TEST(DateRoutines, ClockText) {
     EXPECT_EQ(Utils::uhrzeitAusText(QStringLiteral("2024-03-05 14:07:09")),
               QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     for (const char* falsch :
@@ -207,7 +207,7 @@ TEST(UtilsDatum, UhrzeitAusText) {
     }
 }
 
-TEST(UtilsDatum, SekundenText) {
+TEST(DateRoutines, SecondsText) {
     struct Fall {
         qint64 sekunden;
         const char* text;
@@ -220,7 +220,7 @@ TEST(UtilsDatum, SekundenText) {
 
 // --- numbers and money ------------------------------------------------------------
 
-TEST(UtilsZahl, GeldText) {
+TEST(NumberRoutines, MoneyText) {
     struct Fall {
         double wert;
         const char* text;
@@ -234,7 +234,7 @@ TEST(UtilsZahl, GeldText) {
         EXPECT_EQ(Utils::geldText(f.wert), QString::fromUtf8(f.text)) << f.wert;
 }
 
-TEST(UtilsZahl, TextZahl) {
+TEST(NumberRoutines, TextToNumber) {
     struct Fall {
         const char* text;
         double wert;
@@ -248,7 +248,7 @@ TEST(UtilsZahl, TextZahl) {
     EXPECT_EQ(Utils::geldText(Utils::textZahl(QStringLiteral("12,50"))), "12,50");
 }
 
-TEST(UtilsZahl, DivAuf) {
+TEST(NumberRoutines, RoundingUpDivision) {
     struct Fall {
         int a, b, ergebnis;
     };
@@ -258,7 +258,7 @@ TEST(UtilsZahl, DivAuf) {
     EXPECT_THROW(Utils::divAuf(1, 0), std::domain_error);
 }
 
-TEST(UtilsZahl, Nullen) {
+TEST(NumberRoutines, ZeroPadding) {
     struct Fall {
         qint64 zahl;
         int breite;
@@ -270,7 +270,7 @@ TEST(UtilsZahl, Nullen) {
     }
 }
 
-TEST(UtilsZahl, ZweierPotenzenUndHalbierungen) {
+TEST(NumberRoutines, PowersOfTwoAndHalvings) {
     EXPECT_EQ(Utils::hoch2(0), 1);
     EXPECT_EQ(Utils::hoch2(3), 8);
     EXPECT_EQ(Utils::hoch2(8), 256);
@@ -284,20 +284,20 @@ TEST(UtilsZahl, ZweierPotenzenUndHalbierungen) {
 
 // --- texts ------------------------------------------------------------------------
 
-TEST(UtilsText, QuoteGuardErsetztNurDasErsteHochkomma) {
+TEST(TextRoutines, QuoteGuardReplacesOnlyTheFirstApostrophe) {
     EXPECT_EQ(Utils::quoteGuard(QStringLiteral("O'Neil's")), "O`Neil's");
     EXPECT_EQ(Utils::quoteGuard(QStringLiteral("'")), "`");
     EXPECT_EQ(Utils::quoteGuard(QStringLiteral("Meier")), "Meier");
 }
 
-TEST(UtilsText, FixText) {
+TEST(TextRoutines, FixedWidthJoin) {
     EXPECT_EQ(Utils::fixText(QStringLiteral("a"), QStringLiteral("b"), 5), "a   b");
     EXPECT_EQ(Utils::fixText(QString(), QStringLiteral("x"), 3), "  x");
     EXPECT_EQ(Utils::fixText(QStringLiteral("abc"), QStringLiteral("de"), 5), "abcde");
     EXPECT_EQ(Utils::fixText(QStringLiteral("abcd"), QStringLiteral("ef"), 5), "abcdef");
 }
 
-TEST(UtilsText, FelderTeilen) {
+TEST(TextRoutines, FieldSplitter) {
     EXPECT_EQ(Utils::felderTeilen(QStringLiteral("a;b ;;O'Neil's"), QStringLiteral(";")),
               (QStringList{"a", "b ", "", "O`Neil's"}));
     EXPECT_EQ(Utils::felderTeilen(QStringLiteral("1|2"), QStringLiteral("|")), (QStringList{"1", "2"}));
@@ -311,7 +311,7 @@ TEST(UtilsText, FelderTeilen) {
     EXPECT_EQ(felder.last(), "100");
 }
 
-TEST(UtilsText, DateinameGuard) {
+TEST(TextRoutines, FileNameGuard) {
     EXPECT_EQ(Utils::dateinameGuard(QStringLiteral("\"*+,/<=>?\\^|")), QString(12, u'_'));
     EXPECT_EQ(Utils::dateinameGuard(QStringLiteral("17_TTC Müller, 1/2")), "17_TTC Müller_ 1_2");
     EXPECT_EQ(Utils::dateinameGuard(QStringLiteral("a-b.c d'(x)&%")), "a-b.c d'(x)&%");
@@ -319,7 +319,7 @@ TEST(UtilsText, DateinameGuard) {
 
 // --- files ------------------------------------------------------------------------
 
-TEST(UtilsDatei, KopierenUeberschreibtDasZiel) {
+TEST(FileRoutines, CopyOverwritesTheTarget) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString quelle = dir.filePath(QStringLiteral("quelle.sqlite"));
@@ -337,7 +337,7 @@ TEST(UtilsDatei, KopierenUeberschreibtDasZiel) {
     EXPECT_FALSE(Utils::dateiKopieren(quelle, dir.filePath(QStringLiteral("kein/ordner/ziel"))));
 }
 
-TEST(UtilsDatei, KopierenOhneUeberschreibenLaesstVorhandenesZiel) {
+TEST(FileRoutines, CopyWithoutOverwriteLeavesAnExistingTarget) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString quelle = dir.filePath(QStringLiteral("quelle"));
