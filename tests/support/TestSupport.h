@@ -74,4 +74,12 @@ std::string backendName(const ::testing::TestParamInfo<TestDatabase::Backend>& i
                                                ::ralivo::test::TestDatabase::Backend::Postgres),             \
                              ::ralivo::test::backendName)
 
+// The refusal of a malformed amount, as the services word it.
+inline QString betragFalsch(const QString& feld) {
+    return "Im Feld " + feld +
+           " ist nur ein Betrag wie 12,50 erlaubt: bis 99999,99, ohne Vorzeichen, mit Komma und höchstens "
+           "zwei "
+           "Nachkommastellen.";
+}
+
 } // namespace ralivo::test

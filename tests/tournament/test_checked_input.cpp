@@ -13,13 +13,6 @@ using namespace ralivo::test;
 
 namespace {
 
-QString betragFalsch(const QString& feld) {
-    return "Im Feld " + feld +
-           " ist nur ein Betrag wie 12,50 erlaubt: bis 99999,99, ohne Vorzeichen, mit Komma und höchstens "
-           "zwei "
-           "Nachkommastellen.";
-}
-
 // Tournament 1 (fees 20,00 / 2,50) with class 1 and competition 1 (fee 8,00, TTR window
 // 1200-1800); club 1 with player 1 (Q-TTR 1500). Today is 13.12.2026.
 class CheckedInputTest : public BackendTest {

@@ -24,13 +24,6 @@ using namespace ralivo::test;
 
 namespace {
 
-QString betragFalsch(const QString& feld) {
-    return "Im Feld " + feld +
-           " ist nur ein Betrag wie 12,50 erlaubt: bis 99999,99, ohne Vorzeichen, mit Komma und höchstens "
-           "zwei "
-           "Nachkommastellen.";
-}
-
 QLineEdit* feld(QWidget* w, const char* name) {
     auto* e = w->findChild<QLineEdit*>(name);
     EXPECT_TRUE(e) << name;
