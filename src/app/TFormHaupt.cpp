@@ -140,8 +140,7 @@ void TFormHaupt::buildCentral() {
     splitter->setSizes({m_baum->sizeHint().width(), 900});
     teilerMerken(splitter, kAnsicht + QStringLiteral("/teiler"));
     setCentralWidget(splitter);
-    resize(1200, 800);
-    m_groesseGemerkt = fensterWiederherstellen(this, kAnsicht);
+    m_groesseGemerkt = fensterWiederherstellen(this, kAnsicht, QSize(1200, 800));
 }
 
 QWidget* TFormHaupt::buildPages() {
@@ -275,6 +274,7 @@ void TFormHaupt::startconnect() {
     if (!m_tcpcheck)
         return;
     m_tcpcheck = false;
+    rahmenAufBildschirm(this);
     Startup startup(m_paths, m_settings, m_prompt);
     startup.ensureUserFolder();
     if (startup.DBConnect(m_db) != Startup::Outcome::Connected) {

@@ -1,6 +1,9 @@
 #include "widgets/Ansicht.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTableView>
@@ -87,14 +90,61 @@ void teilerMerken(QSplitter* teiler, const QString& name) {
     });
 }
 
-bool fensterWiederherstellen(QWidget* fenster, const QString& name) {
-    const QByteArray gemerkt = ansichtSpeicher().value(schluessel(name, "fenster")).toByteArray();
-    // restoreGeometry moves a window that would lie off the screens back onto one.
-    return !gemerkt.isEmpty() && fenster->restoreGeometry(gemerkt);
+bool fensterWiederherstellen(QWidget* fenster, const QString& name, QSize standard) {
+    QSettings& s = ansichtSpeicher();
+    const QSize gemerkt = s.value(schluessel(name, "groesse")).toSize();
+    const QVariant position = s.value(schluessel(name, "position"));
+    QScreen* bildschirm = position.isValid() ? QGuiApplication::screenAt(position.toPoint()) : nullptr;
+    if (!bildschirm && fenster->parentWidget())
+        bildschirm = fenster->parentWidget()->screen();
+    if (!bildschirm)
+        bildschirm = fenster->screen();
+    const QRect verfuegbar = bildschirm ? bildschirm->availableGeometry() : QRect();
+    const QSize groesse = gemerkt.isValid() ? gemerkt : standard;
+    if (groesse.isValid()) {
+        if (fenster->layout())
+            fenster->layout()->activate(); // the smallest size the fields need
+        QRect r(position.isValid() ? position.toPoint() : verfuegbar.topLeft(),
+                groesse.expandedTo(fenster->minimumSize()));
+        r = aufBildschirm(r, verfuegbar);
+        fenster->resize(r.size());
+        if (position.isValid())
+            fenster->move(r.topLeft());
+    }
+    if (s.value(schluessel(name, "maximiert")).toBool())
+        fenster->setWindowState(fenster->windowState() | Qt::WindowMaximized);
+    return gemerkt.isValid();
 }
 
 void fensterSpeichern(const QWidget* fenster, const QString& name) {
-    ansichtSpeicher().setValue(schluessel(name, "fenster"), fenster->saveGeometry());
+    QSettings& s = ansichtSpeicher();
+    const bool maximiert = fenster->isMaximized();
+    // A maximised window keeps the size it had before, for when it is restored.
+    const QRect normal = maximiert ? fenster->normalGeometry() : fenster->geometry();
+    s.setValue(schluessel(name, "groesse"), normal.size());
+    s.setValue(schluessel(name, "position"), maximiert ? normal.topLeft() : fenster->pos());
+    s.setValue(schluessel(name, "maximiert"), maximiert);
+}
+
+void rahmenAufBildschirm(QWidget* fenster) {
+    QScreen* bildschirm = fenster->screen();
+    if (!bildschirm || fenster->isMaximized() || fenster->isFullScreen())
+        return;
+    const QRect rahmen = fenster->frameGeometry();
+    const QRect innen = aufBildschirm(rahmen, bildschirm->availableGeometry());
+    if (innen != rahmen) {
+        fenster->resize(fenster->size() - (rahmen.size() - innen.size()));
+        fenster->move(innen.topLeft());
+    }
+}
+
+QRect aufBildschirm(const QRect& r, const QRect& verfuegbar) {
+    if (!verfuegbar.isValid())
+        return r;
+    const QSize groesse = r.size().boundedTo(verfuegbar.size());
+    const int x = qBound(verfuegbar.left(), r.left(), verfuegbar.right() - groesse.width() + 1);
+    const int y = qBound(verfuegbar.top(), r.top(), verfuegbar.bottom() - groesse.height() + 1);
+    return {QPoint(x, y), groesse};
 }
 
 } // namespace ralivo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 class QSettings;
@@ -21,9 +23,15 @@ void setAnsichtSpeicher(const QString& iniDatei);
 void spaltenMerken(QTableView* view, const QString& name);
 // Divider positions of a splitter under `name`, restored now when stored.
 void teilerMerken(QSplitter* teiler, const QString& name);
-// Window size and position under `name`: restored now (kept on the visible screen) when
-// stored; true then. The caller stores it with fensterSpeichern when the window closes.
-bool fensterWiederherstellen(QWidget* fenster, const QString& name);
+// Window size and position under `name`: the kept ones come back when there are (true
+// then), else the window takes `standard` when that is valid; either way no larger than the
+// available area of its screen. The caller stores them with fensterSpeichern on closing.
+bool fensterWiederherstellen(QWidget* fenster, const QString& name, QSize standard = {});
 void fensterSpeichern(const QWidget* fenster, const QString& name);
+// Once shown, the frame is known: the whole window, frame included, is moved and shrunk
+// onto the available area of its screen.
+void rahmenAufBildschirm(QWidget* fenster);
+// r moved and shrunk so that it lies inside the available area.
+QRect aufBildschirm(const QRect& r, const QRect& verfuegbar);
 
 } // namespace ralivo

@@ -1,25 +1,17 @@
 #include "widgets/Dialog.h"
 
-#include "core/Settings.h"
+#include "widgets/Ansicht.h"
 #include "widgets/Befehl.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QSettings>
-#include <optional>
 
 namespace ralivo {
 
 namespace {
-QString schluessel(const QString& fenster, const char* wert) {
-    return QStringLiteral("Fenster/") + fenster + QLatin1Char('/') + QLatin1String(wert);
-}
-
 bool textLeer(const QWidget* feld) {
     if (const auto* e = qobject_cast<const QLineEdit*>(feld))
         return e->text().trimmed().isEmpty();
@@ -95,67 +87,19 @@ void Dialog::ersteLueckeFokussieren() {
 
 void Dialog::setVisible(bool visible) {
     const bool zeigen = visible && !isVisible();
-    const std::optional<QRect> bildschirm = zeigen ? geometrieLaden() : std::nullopt;
+    if (zeigen)
+        fensterWiederherstellen(this, fensterName());
     if (zeigen && m_ok)
         m_ok->setDefault(true);
     QDialog::setVisible(visible);
-    if (!bildschirm)
-        return;
-    // The frame is known only now: the whole window, frame included, goes on the screen.
-    const QRect rahmen = frameGeometry();
-    const QRect innen = aufBildschirm(rahmen, *bildschirm);
-    if (innen != rahmen) {
-        resize(size() - (rahmen.size() - innen.size()));
-        move(innen.topLeft());
-    }
+    if (zeigen)
+        rahmenAufBildschirm(this);
 }
 
 void Dialog::done(int r) {
     if (isVisible())
-        geometrieSichern();
+        fensterSpeichern(this, fensterName());
     QDialog::done(r);
-}
-
-std::optional<QRect> Dialog::geometrieLaden() {
-    const std::unique_ptr<QSettings> s = Settings::userStore();
-    const QString name = fensterName();
-    const QSize groesse = s->value(schluessel(name, "groesse")).toSize();
-    const QVariant position = s->value(schluessel(name, "position"));
-    QScreen* bildschirm = position.isValid() ? QGuiApplication::screenAt(position.toPoint()) : nullptr;
-    if (!bildschirm)
-        bildschirm = parentWidget() ? parentWidget()->screen() : screen();
-    if (!bildschirm)
-        bildschirm = QGuiApplication::primaryScreen();
-    if (!bildschirm)
-        return std::nullopt;
-    const QRect verfuegbar = bildschirm->availableGeometry();
-    if (!groesse.isValid())
-        return verfuegbar; // the window's own size, still brought onto the screen
-    if (layout())
-        layout()->activate(); // the smallest size the fields need
-    QRect r(position.isValid() ? position.toPoint() : verfuegbar.topLeft(),
-            groesse.expandedTo(minimumSize()));
-    r = aufBildschirm(r, verfuegbar);
-    resize(r.size());
-    if (position.isValid())
-        move(r.topLeft());
-    return verfuegbar;
-}
-
-void Dialog::geometrieSichern() const {
-    const std::unique_ptr<QSettings> s = Settings::userStore();
-    const QString name = fensterName();
-    s->setValue(schluessel(name, "groesse"), size());
-    s->setValue(schluessel(name, "position"), pos());
-}
-
-QRect aufBildschirm(const QRect& r, const QRect& verfuegbar) {
-    if (!verfuegbar.isValid())
-        return r;
-    const QSize groesse = r.size().boundedTo(verfuegbar.size());
-    const int x = qBound(verfuegbar.left(), r.left(), verfuegbar.right() - groesse.width() + 1);
-    const int y = qBound(verfuegbar.top(), r.top(), verfuegbar.bottom() - groesse.height() + 1);
-    return {QPoint(x, y), groesse};
 }
 
 } // namespace ralivo

@@ -48,9 +48,6 @@ class Dialog : public QDialog {
     Prompt& m_prompt;
 
   private:
-    // Restores the kept size and position; the available area of the window's screen.
-    std::optional<QRect> geometrieLaden();
-    void geometrieSichern() const;
     void ersteLueckeFokussieren();
 
     struct Pflichtfeld {
@@ -62,8 +59,5 @@ class Dialog : public QDialog {
     QPushButton* m_abbrechen = nullptr;
     std::vector<Pflichtfeld> m_pflichtfelder;
 };
-
-// r moved and shrunk so that it lies inside the available area.
-QRect aufBildschirm(const QRect& r, const QRect& verfuegbar);
 
 } // namespace ralivo

@@ -344,7 +344,6 @@ TEST(ApplicationErrors, EscapedErrorIsShownAndTheProgramGoesOn) {
 // The central data come back at the size they were left at.
 TEST_F(MainWindowTest, DatenCenterComesBackAtItsLastSize) {
     useFixtureDatabase();
-    Settings::userStore()->remove("Fenster");
     auto w = open();
     const QSize groesse(640, 480);
     QSize vorher, wieder;
@@ -365,7 +364,6 @@ TEST_F(MainWindowTest, DatenCenterComesBackAtItsLastSize) {
     w->datenCenter(0);
     EXPECT_NE(vorher, groesse);
     EXPECT_EQ(wieder, groesse);
-    Settings::userStore()->remove("Fenster");
 }
 
 namespace {

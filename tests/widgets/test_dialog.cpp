@@ -11,6 +11,7 @@
 #include "tournament/ui/KriteriumDialog.h"
 #include "tournament/ui/TurnierDialog.h"
 #include "tournament/ui/TurnierhalleDialog.h"
+#include "widgets/Ansicht.h"
 #include "widgets/Dialog.h"
 #include "widgets/GuiPrompt.h"
 
@@ -36,7 +37,7 @@ namespace {
 
 // Kept window sizes of other tests must not leak into these.
 void ohneFenstergroessen() {
-    Settings::userStore()->remove(QStringLiteral("Fenster"));
+    ansichtSpeicher().remove(QStringLiteral("Ansicht"));
 }
 
 TurnierDaten vollesTurnier() {
@@ -151,9 +152,9 @@ TEST(DialogGeometry, AKeptGeometryOffTheScreenComesBackInsideIt) {
     ScriptPrompt prompt;
     const QRect verfuegbar = QGuiApplication::primaryScreen()->availableGeometry();
     {
-        const std::unique_ptr<QSettings> s = Settings::userStore();
-        s->setValue("Fenster/KriteriumDialog/groesse", verfuegbar.size() + QSize(500, 500));
-        s->setValue("Fenster/KriteriumDialog/position", verfuegbar.bottomRight() + QPoint(300, 300));
+        QSettings& s = ansichtSpeicher();
+        s.setValue("Ansicht/KriteriumDialog/groesse", verfuegbar.size() + QSize(500, 500));
+        s.setValue("Ansicht/KriteriumDialog/position", verfuegbar.bottomRight() + QPoint(300, 300));
     }
     auto d = kriteriumDialog(prompt);
     d->show();

@@ -106,17 +106,19 @@ DatenCenterDialog::DatenCenterDialog(Db& db, Prompt& prompt, QWidget* parent)
     gitterEinrichten(m_spielerListe, m_spielerModell, QStringLiteral("DatenCenter/spieler"));
     connect(m_spielerListe, &QTableView::doubleClicked, this, befehlVon([this] { spielerAendern(); }));
 
-    auto knopf = [this, befehlVon](const QString& text, void (DatenCenterDialog::*methode)()) {
+    auto knopf = [this, befehlVon](const QString& text, void (DatenCenterDialog::*methode)(),
+                                   const char* name) {
         auto* k = new QPushButton(text);
+        k->setObjectName(QLatin1String(name));
         connect(k, &QPushButton::clicked, this, befehlVon([this, methode] { (this->*methode)(); }));
         return k;
     };
-    m_vNeu = knopf(QStringLiteral("&Neu"), &DatenCenterDialog::vereinNeu);
-    m_vAendern = knopf(QStringLiteral("&Ändern"), &DatenCenterDialog::vereinAendern);
-    m_vLoeschen = knopf(QStringLiteral("&Löschen"), &DatenCenterDialog::vereinLoeschen);
-    m_sNeu = knopf(QStringLiteral("&Neu"), &DatenCenterDialog::spielerNeu);
-    m_sAendern = knopf(QStringLiteral("&Ändern"), &DatenCenterDialog::spielerAendern);
-    m_sLoeschen = knopf(QStringLiteral("&Löschen"), &DatenCenterDialog::spielerLoeschen);
+    m_vNeu = knopf(QStringLiteral("&Neu"), &DatenCenterDialog::vereinNeu, "vereinNeu");
+    m_vAendern = knopf(QStringLiteral("&Ändern"), &DatenCenterDialog::vereinAendern, "vereinAendern");
+    m_vLoeschen = knopf(QStringLiteral("&Löschen"), &DatenCenterDialog::vereinLoeschen, "vereinLoeschen");
+    m_sNeu = knopf(QStringLiteral("&Neu"), &DatenCenterDialog::spielerNeu, "spielerNeu");
+    m_sAendern = knopf(QStringLiteral("&Ändern"), &DatenCenterDialog::spielerAendern, "spielerAendern");
+    m_sLoeschen = knopf(QStringLiteral("&Löschen"), &DatenCenterDialog::spielerLoeschen, "spielerLoeschen");
     m_vereinAnzahl = new QLabel(anzahlText(0));
     m_spielerAnzahl = new QLabel(anzahlText(0));
     m_vereinTitel = new QLabel;

@@ -1,0 +1,309 @@
+// Opens every window of the program on a filled database, saves a picture of each and
+// lists the texts that do not fit their widget. Run under a real screen size:
+//   scripts/screenshots.sh OUTDIR
+#include "app/Application.h"
+#include "app/SplashWindow.h"
+#include "app/TFormHaupt.h"
+#include "centraldata/Generator.h"
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "db/Db.h"
+#include "support/Fixtures.h"
+#include "support/TestSupport.h"
+#include "widgets/GuiPrompt.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdio>
+#include <functional>
+
+using namespace ralivo;
+using namespace ralivo::test;
+
+namespace {
+
+QString g_dir;
+int g_befunde = 0;
+
+void melden(const QString& fenster, const QString& text) {
+    ++g_befunde;
+    std::printf("%s: %s\n", qPrintable(fenster), qPrintable(text));
+}
+
+// Texts that need more room than they got; elided cells with a tooltip are fine.
+void pruefen(const QString& name, QWidget* w) {
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull())
+            continue;
+        if (l->width() < l->minimumSizeHint().width() || l->height() < l->minimumSizeHint().height())
+            melden(name, QStringLiteral("Beschriftung abgeschnitten: „%1“ (%2 von %3 px)")
+                             .arg(l->text())
+                             .arg(l->width())
+                             .arg(l->minimumSizeHint().width()));
+    }
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QTabBar*>(b->parentWidget()))
+            continue;
+        if (b->width() < b->sizeHint().width() - 2)
+            melden(name, QStringLiteral("Knopf abgeschnitten: „%1“ (%2 von %3 px)")
+                             .arg(b->text())
+                             .arg(b->width())
+                             .arg(b->sizeHint().width()));
+    }
+    for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
+        if (g->isVisible() && g->width() < g->minimumSizeHint().width())
+            melden(name, QStringLiteral("Gruppe zu schmal: „%1“").arg(g->title()));
+    }
+    for (QHeaderView* h : w->findChildren<QHeaderView*>()) {
+        if (!h->isVisible() || h->orientation() != Qt::Horizontal || !h->model())
+            continue;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i))
+                continue;
+            const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+            const int noetig = h->fontMetrics().horizontalAdvance(text) + 12;
+            if (h->sectionSize(i) < noetig - 4)
+                melden(name, QStringLiteral("Spaltenkopf abgeschnitten: „%1“ (%2 von %3 px)")
+                                 .arg(h->model()->headerData(i, Qt::Horizontal).toString())
+                                 .arg(h->sectionSize(i))
+                                 .arg(noetig));
+        }
+    }
+    const QRect frei = w->screen()->availableGeometry();
+    if (w->isWindow() && !frei.contains(w->frameGeometry()))
+        melden(name, QStringLiteral("Fenster ragt über den Bildschirm: %1x%2 an %3,%4")
+                         .arg(w->frameGeometry().width())
+                         .arg(w->frameGeometry().height())
+                         .arg(w->frameGeometry().x())
+                         .arg(w->frameGeometry().y()));
+}
+
+void aufnehmen(const QString& name, QWidget* w) {
+    QTest::qWait(50);
+    w->grab().save(QDir(g_dir).filePath(name + QStringLiteral(".png")));
+    pruefen(name, w);
+    std::printf("-- %s %dx%d\n", qPrintable(name), w->width(), w->height());
+}
+
+// Every page of each tab widget, one picture each.
+void seitenAufnehmen(const QString& name, QWidget* w) {
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            aufnehmen(name + QStringLiteral("-") + QString(tabs->tabText(i)).remove('&').replace(' ', '_')
+                          .replace('/', '_'),
+                      w);
+        }
+    }
+}
+
+QPushButton* knopf(QWidget* w, const QString& text, int welcher = 0) {
+    int n = 0;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->isVisible() && b->isEnabled() && b->text() == text && n++ == welcher)
+            return b;
+    return nullptr;
+}
+
+// Runs oeffnen, which shows a modal window; pictures it, lets innen look inside, closes it.
+void modal(const QString& name, const std::function<void()>& oeffnen,
+           const std::function<void(QWidget*)>& innen = {}) {
+    QWidget* vorher = QApplication::activeModalWidget();
+    auto* t = new QTimer;
+    bool fertig = false;
+    QObject::connect(t, &QTimer::timeout, [&, t] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m == vorher || fertig)
+            return;
+        fertig = true;
+        t->stop();
+        aufnehmen(name, m);
+        if (innen)
+            innen(m);
+        if (auto* d = qobject_cast<QDialog*>(m))
+            d->reject();
+        else
+            m->close();
+    });
+    t->start(30);
+    oeffnen();
+    delete t;
+    if (!fertig)
+        melden(name, QStringLiteral("kein Fenster geöffnet"));
+}
+
+void klick(QWidget* w, const QString& text, int welcher = 0) {
+    if (QPushButton* b = knopf(w, text, welcher))
+        b->click();
+    else
+        melden(w->windowTitle(), QStringLiteral("Knopf fehlt oder gesperrt: „%1“").arg(text));
+}
+
+QAction* aktion(QWidget* w, const QString& text) {
+    for (QAction* a : w->findChildren<QAction*>())
+        if (QString(a->text()).remove('&') == text && a->isEnabled())
+            return a;
+    melden(w->windowTitle(), QStringLiteral("Aktion fehlt oder gesperrt: „%1“").arg(text));
+    return nullptr;
+}
+
+void ausloesen(QWidget* w, const QString& text) {
+    if (QAction* a = aktion(w, text))
+        a->trigger();
+}
+
+QPushButton* benannt(QWidget* w, const char* name) {
+    return w->findChild<QPushButton*>(QLatin1String(name));
+}
+
+template <class Baum>
+void waehlen(Baum* baum, const QString& text) {
+    const auto hits = baum->findItems(text, Qt::MatchStartsWith | Qt::MatchRecursive);
+    if (hits.isEmpty())
+        melden(baum->objectName(), QStringLiteral("kein Eintrag „%1“").arg(text));
+    else
+        baum->setCurrentItem(hits.first());
+}
+
+void datenCenter(QWidget* dc) {
+    for (QTableView* v : dc->findChildren<QTableView*>())
+        if (v->isVisible() && v->model() && v->model()->rowCount() > 0)
+            v->selectRow(0);
+    QTest::qWait(50);
+    modal(QStringLiteral("verein-neu"), [&] { benannt(dc, "vereinNeu")->click(); });
+    modal(QStringLiteral("verein-aendern"), [&] { benannt(dc, "vereinAendern")->click(); },
+          [](QWidget* v) {
+              for (QPushButton* b : v->findChildren<QPushButton*>())
+                  if (b->text().contains(QStringLiteral("Anschrift")) && b->isEnabled())
+                      modal(QStringLiteral("anschriften"), [b] { b->click(); },
+                            [](QWidget* a) {
+                                for (QPushButton* n : a->findChildren<QPushButton*>())
+                                    if (n->text() == QStringLiteral("&Neu"))
+                                        modal(QStringLiteral("anschrift-neu"), [n] { n->click(); });
+                            });
+          });
+    modal(QStringLiteral("spieler-neu"), [&] { benannt(dc, "spielerNeu")->click(); });
+    modal(QStringLiteral("spieler-aendern"), [&] { benannt(dc, "spielerAendern")->click(); });
+    modal(QStringLiteral("verein-loeschen-frage"), [&] { benannt(dc, "vereinLoeschen")->click(); });
+    auto* baum = dc->findChild<QTreeWidget*>();
+    waehlen(baum, QStringLiteral("Verband"));
+    modal(QStringLiteral("gebiet-neu"), [&] { ausloesen(dc, QStringLiteral("Neue Region einfügen")); });
+    modal(QStringLiteral("gebiet-aendern"), [&] { ausloesen(dc, QStringLiteral("Ändern")); });
+    if (auto* suche = dc->findChild<QLineEdit*>(QStringLiteral("spielerSuche"))) {
+        suche->setFocus();
+        suche->insert(QStringLiteral("Mül"));
+        QTest::qWait(400);
+    }
+    aufnehmen(QStringLiteral("datencenter-suche"), dc);
+}
+
+void konfiguration(TFormHaupt& w) {
+    QWidget* tab = w.pages()->widget(TFormHaupt::TabKonfiguration);
+    w.pages()->setCurrentIndex(TFormHaupt::TabKonfiguration);
+    QTest::qWait(50);
+    modal(QStringLiteral("kriterium-neu"), [&] { benannt(tab, "kriteriumNeu")->click(); });
+    modal(QStringLiteral("kriterium-aendern"), [&] { benannt(tab, "kriteriumAendern")->click(); });
+    modal(QStringLiteral("halle-neu"), [&] { benannt(tab, "halleNeu")->click(); });
+    auto* klassen = tab->findChild<QTreeWidget*>(QStringLiteral("klassenBaum"));
+    waehlen(klassen, QStringLiteral("Herren"));
+    modal(QStringLiteral("klasse-neu"), [&] { ausloesen(tab, QStringLiteral("Neue Turnierklasse")); });
+    modal(QStringLiteral("klasse-aendern"), [&] { ausloesen(tab, QStringLiteral("Ändern Turnierklasse")); });
+    modal(QStringLiteral("konkurrenz-neu"), [&] { ausloesen(tab, QStringLiteral("Neue Turnierkonkurrenz")); });
+    waehlen(klassen, QStringLiteral("[] Herren A"));
+    modal(QStringLiteral("konkurrenz-aendern"), [&] { ausloesen(tab, QStringLiteral("Ändern Turnierkonkurrenz")); });
+}
+
+void turnierMenue(TFormHaupt& w) {
+    // The menu knows what it may offer only once it is asked for on a node.
+    QTreeWidget* baum = w.tree();
+    waehlen(baum, QStringLiteral("Stadtmeisterschaft"));
+    emit baum->customContextMenuRequested(baum->visualItemRect(baum->currentItem()).center());
+    QTest::qWait(50);
+    if (auto* offen = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        aufnehmen(QStringLiteral("turnier-kontextmenue"), offen);
+        offen->close();
+    }
+    modal(QStringLiteral("turnier-neu"), [&] { ausloesen(&w, QStringLiteral("Neu Turnier")); });
+    modal(QStringLiteral("turnier-aendern"), [&] { ausloesen(&w, QStringLiteral("Ändern Turnier")); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    g_dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(g_dir);
+    QTemporaryDir tmp;
+    const AppPaths paths = installedProgram(tmp);
+    Settings settings(tmp.filePath(QStringLiteral("settings.ini")));
+    const QString path = tmp.filePath(QStringLiteral("turnier.sqlite"));
+    QFile::copy(templatePath(), path);
+    {
+        Db db;
+        db.open(DbDescriptor::sqlite(path));
+        fillTurnierFixture(db, QStringLiteral("13.12.2026"));
+        db.exec("INSERT INTO kriterium (kr_id, t_id, kr_bez, stufe) VALUES (1, 1, 'Bezirk', 1)");
+        db.exec("INSERT INTO tk_turnierhallen (th_id, t_id, hab_id) VALUES (1, 1, 1)");
+        GuiPrompt prompt;
+        Generator(db, prompt).erzeugen({8, 40, 800, 7});
+    }
+    settings.setDbpath(path);
+    QDir().mkpath(paths.appPath);
+    QFile ip(paths.localIpFile());
+    ip.open(QIODevice::WriteOnly);
+    ip.write("[IP]\nIP-Lokal=127.0.0.2\n");
+    ip.close();
+
+    GuiPrompt prompt;
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
+    {
+        SplashWindow splash(QStringLiteral("5.0"));
+        splash.show();
+        splash.setProgress(40);
+        aufnehmen(QStringLiteral("start"), &splash);
+    }
+    TFormHaupt w(paths, settings, prompt, clock);
+    w.show();
+    w.startconnect();
+    QTest::qWait(100);
+    aufnehmen(QStringLiteral("haupt-leer"), &w);
+    const auto hits = w.tree()->findItems(QStringLiteral("Stadtmeisterschaft"), Qt::MatchExactly | Qt::MatchRecursive);
+    if (!hits.isEmpty()) {
+        w.tree()->scrollToItem(hits.first());
+        QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {}, w.tree()->visualItemRect(hits.first()).center());
+    }
+    QTest::qWait(100);
+    seitenAufnehmen(QStringLiteral("haupt"), &w);
+    konfiguration(w);
+    turnierMenue(w);
+    modal(QStringLiteral("info"), [&] { w.findChild<QAction*>(QStringLiteral("info"))->trigger(); });
+    modal(QStringLiteral("datencenter"), [&] { w.datenCenter(0); }, datenCenter);
+    QMessageBox frage(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Soll Spieler Max Muster wirklich gelöscht werden ?"),
+                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &w);
+    modal(QStringLiteral("frage"), [&] { frage.exec(); });
+    std::printf("%d Befunde\n", g_befunde);
+    w.close();
+    return 0;
+}
