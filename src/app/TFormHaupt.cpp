@@ -162,8 +162,13 @@ QWidget* TFormHaupt::buildPages() {
     tabHooks.tabsNeu = [this] { Turnier_TabOpen(m_aktturnier); };
     m_konfig = new KonfigurationTab(m_db, m_prompt, m_clock, tabHooks);
     m_pages->addTab(m_konfig, QStringLiteral("Konfiguration"));
-    for (const char* name : {"Teilnehmer", "Doppel/Mixed", "Startgeld", "Auslosung"})
-        m_pages->addTab(new QWidget, QString::fromUtf8(name));
+    for (const char* name : {"Teilnehmer", "Doppel/Mixed", "Startgeld", "Auslosung"}) {
+        // Pages still to come say so rather than stand empty.
+        auto* folgt = new QLabel(QStringLiteral("Diese Seite ist in dieser Version noch nicht verfügbar."));
+        folgt->setAlignment(Qt::AlignCenter);
+        folgt->setEnabled(false);
+        m_pages->addTab(folgt, QString::fromUtf8(name));
+    }
     m_rightStack->addWidget(m_pages);
     return m_rightStack;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Input.h"
+#include "core/NameOrder.h"
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 #include "core/Texts.h"
@@ -10,6 +11,8 @@
 #include "db/SqlText.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
+
+#include <algorithm>
 
 namespace ralivo {
 
@@ -91,15 +94,19 @@ std::vector<SpielerTreffer> Spieler::suche(const QString& text, int grenze) {
         QStringList teile;
         for (const char* spalte : {"s.name", "s.vorname", "s.spielnr"})
             bedingung(teile, spalte, enthaeltMuster(klein));
-        // Where the engine folds only A-Z, "öz" must still find "Özdemir".
-        const QString gross = ersterBuchstabeGross(klein);
-        if (gross != klein && klein[0].unicode() > 0x7f)
-            for (const char* spalte : {"s.name", "s.vorname"})
-                bedingung(teile, spalte, enthaeltMuster(gross));
+        // Where the engine folds only A-Z, "öz" must still find "Özdemir" and "mül" "MÜLLER".
+        const bool umlaut =
+            std::any_of(klein.cbegin(), klein.cend(), [](QChar c) { return c.unicode() > 0x7f; });
+        if (umlaut)
+            for (const QString& form : {ersterBuchstabeGross(klein), klein.toUpper()})
+                if (form != klein)
+                    for (const char* spalte : {"s.name", "s.vorname"})
+                        bedingung(teile, spalte, enthaeltMuster(form));
         sql += QStringLiteral(" AND (") + teile.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     // Sorted after the filter: walking an index on the name would visit every player
-    // when the hits are few.
+    // when the hits are few. The cheap order picks the first hits; the German order of the
+    // shown ones follows below.
     sql += QStringLiteral(" ORDER BY LOWER(s.name), LOWER(s.vorname), s.sl_id LIMIT :grenze");
     binds.emplace_back(QStringLiteral(":grenze"), grenze);
     Query q = m_db.prepare(sql);
@@ -107,6 +114,11 @@ std::vector<SpielerTreffer> Spieler::suche(const QString& text, int grenze) {
     while (q.next())
         out.push_back({q.toInt(0), q.toInt(1), q.toString(2), q.toString(3), q.toString(4), q.toString(5),
                        q.toString(6)});
+    std::stable_sort(out.begin(), out.end(), [](const SpielerTreffer& a, const SpielerTreffer& b) {
+        if (const int n = compareNames(a.name, b.name))
+            return n < 0;
+        return compareNames(a.vorname, b.vorname) < 0;
+    });
     return out;
 }
 

@@ -92,8 +92,13 @@ void Dialog::setVisible(bool visible) {
     if (zeigen && m_ok)
         m_ok->setDefault(true);
     QDialog::setVisible(visible);
-    if (zeigen)
-        rahmenAufBildschirm(this);
+    if (!zeigen)
+        return;
+    // Two short fields would otherwise make a window too narrow to type a name into.
+    constexpr int kMindestBreite = 380;
+    if (width() < kMindestBreite)
+        resize(kMindestBreite, height());
+    rahmenAufBildschirm(this);
 }
 
 void Dialog::done(int r) {

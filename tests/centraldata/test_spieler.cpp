@@ -204,3 +204,21 @@ TEST_P(SpielerTest, SearchFindsPlayersOfAllClubsByEveryWordWhateverTheCase) {
     EXPECT_EQ(s.suche("müller", 1).size(), 1u);
     EXPECT_TRUE(prompt.empty());
 }
+
+// Names typed in capitals are found by a search in small letters, and the hits come in
+// German order (ö as o), not in the order of the letters' codes.
+TEST_P(SpielerTest, SearchFindsCapitalUmlautsAndListsHitsInGermanOrder) {
+    zentral::spieler(db(), 4, 2, "KÖHLER", "Jan", "01.01.2001");
+    zentral::spieler(db(), 5, 2, "Krause", "Eva", "01.01.2002");
+    zentral::spieler(db(), 6, 2, "Kohl", "Udo", "01.01.2003");
+    Spieler s(db(), prompt);
+    auto namen = [&s](const char* text) {
+        QStringList out;
+        for (const SpielerTreffer& t : s.suche(QString::fromUtf8(text), 50))
+            out << t.name;
+        return out;
+    };
+    EXPECT_EQ(namen("köh"), QStringList{"KÖHLER"});
+    EXPECT_EQ(namen("KÖH"), QStringList{"KÖHLER"});
+    EXPECT_EQ(namen("k"), QStringList({"Kohl", "KÖHLER", "Krause"}));
+}

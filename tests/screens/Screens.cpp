@@ -10,6 +10,7 @@
 #include "db/Db.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
+#include "widgets/Ansicht.h"
 #include "widgets/GuiPrompt.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -111,8 +113,8 @@ void seitenAufnehmen(const QString& name, QWidget* w) {
             if (!tabs->isTabVisible(i))
                 continue;
             tabs->setCurrentIndex(i);
-            aufnehmen(name + QStringLiteral("-") + QString(tabs->tabText(i)).remove('&').replace(' ', '_')
-                          .replace('/', '_'),
+            aufnehmen(name + QStringLiteral("-") +
+                          QString(tabs->tabText(i)).remove('&').replace(' ', '_').replace('/', '_'),
                       w);
         }
     }
@@ -177,8 +179,7 @@ QPushButton* benannt(QWidget* w, const char* name) {
     return w->findChild<QPushButton*>(QLatin1String(name));
 }
 
-template <class Baum>
-void waehlen(Baum* baum, const QString& text) {
+template <class Baum> void waehlen(Baum* baum, const QString& text) {
     const auto hits = baum->findItems(text, Qt::MatchStartsWith | Qt::MatchRecursive);
     if (hits.isEmpty())
         melden(baum->objectName(), QStringLiteral("kein Eintrag „%1“").arg(text));
@@ -192,17 +193,19 @@ void datenCenter(QWidget* dc) {
             v->selectRow(0);
     QTest::qWait(50);
     modal(QStringLiteral("verein-neu"), [&] { benannt(dc, "vereinNeu")->click(); });
-    modal(QStringLiteral("verein-aendern"), [&] { benannt(dc, "vereinAendern")->click(); },
-          [](QWidget* v) {
-              for (QPushButton* b : v->findChildren<QPushButton*>())
-                  if (b->text().contains(QStringLiteral("Anschrift")) && b->isEnabled())
-                      modal(QStringLiteral("anschriften"), [b] { b->click(); },
-                            [](QWidget* a) {
-                                for (QPushButton* n : a->findChildren<QPushButton*>())
-                                    if (n->text() == QStringLiteral("&Neu"))
-                                        modal(QStringLiteral("anschrift-neu"), [n] { n->click(); });
-                            });
-          });
+    modal(
+        QStringLiteral("verein-aendern"), [&] { benannt(dc, "vereinAendern")->click(); },
+        [](QWidget* v) {
+            for (QPushButton* b : v->findChildren<QPushButton*>())
+                if (QString(b->text()).remove('&').contains(QStringLiteral("Anschrift")) && b->isEnabled())
+                    modal(
+                        QStringLiteral("anschriften"), [b] { b->click(); },
+                        [](QWidget* a) {
+                            for (QPushButton* n : a->findChildren<QPushButton*>())
+                                if (n->text() == QStringLiteral("&Neu"))
+                                    modal(QStringLiteral("anschrift-neu"), [n] { n->click(); });
+                        });
+        });
     modal(QStringLiteral("spieler-neu"), [&] { benannt(dc, "spielerNeu")->click(); });
     modal(QStringLiteral("spieler-aendern"), [&] { benannt(dc, "spielerAendern")->click(); });
     modal(QStringLiteral("verein-loeschen-frage"), [&] { benannt(dc, "vereinLoeschen")->click(); });
@@ -229,9 +232,11 @@ void konfiguration(TFormHaupt& w) {
     waehlen(klassen, QStringLiteral("Herren"));
     modal(QStringLiteral("klasse-neu"), [&] { ausloesen(tab, QStringLiteral("Neue Turnierklasse")); });
     modal(QStringLiteral("klasse-aendern"), [&] { ausloesen(tab, QStringLiteral("Ändern Turnierklasse")); });
-    modal(QStringLiteral("konkurrenz-neu"), [&] { ausloesen(tab, QStringLiteral("Neue Turnierkonkurrenz")); });
+    modal(QStringLiteral("konkurrenz-neu"),
+          [&] { ausloesen(tab, QStringLiteral("Neue Turnierkonkurrenz")); });
     waehlen(klassen, QStringLiteral("[] Herren A"));
-    modal(QStringLiteral("konkurrenz-aendern"), [&] { ausloesen(tab, QStringLiteral("Ändern Turnierkonkurrenz")); });
+    modal(QStringLiteral("konkurrenz-aendern"),
+          [&] { ausloesen(tab, QStringLiteral("Ändern Turnierkonkurrenz")); });
 }
 
 void turnierMenue(TFormHaupt& w) {
@@ -258,6 +263,10 @@ int main(int argc, char** argv) {
     QTemporaryDir tmp;
     const AppPaths paths = installedProgram(tmp);
     Settings settings(tmp.filePath(QStringLiteral("settings.ini")));
+    // Every run starts as a first start: no sizes kept from the user's own work.
+    for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, tmp.path());
+    setAnsichtSpeicher(tmp.filePath(QStringLiteral("ansicht.ini")));
     const QString path = tmp.filePath(QStringLiteral("turnier.sqlite"));
     QFile::copy(templatePath(), path);
     {
@@ -289,18 +298,24 @@ int main(int argc, char** argv) {
     w.startconnect();
     QTest::qWait(100);
     aufnehmen(QStringLiteral("haupt-leer"), &w);
-    const auto hits = w.tree()->findItems(QStringLiteral("Stadtmeisterschaft"), Qt::MatchExactly | Qt::MatchRecursive);
+    // Maximised on a first start; without a window manager that is done here.
+    w.setGeometry(w.screen()->availableGeometry());
+    const auto hits =
+        w.tree()->findItems(QStringLiteral("Stadtmeisterschaft"), Qt::MatchExactly | Qt::MatchRecursive);
     if (!hits.isEmpty()) {
         w.tree()->scrollToItem(hits.first());
-        QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {}, w.tree()->visualItemRect(hits.first()).center());
+        QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {},
+                          w.tree()->visualItemRect(hits.first()).center());
     }
     QTest::qWait(100);
     seitenAufnehmen(QStringLiteral("haupt"), &w);
     konfiguration(w);
     turnierMenue(w);
     modal(QStringLiteral("info"), [&] { w.findChild<QAction*>(QStringLiteral("info"))->trigger(); });
-    modal(QStringLiteral("datencenter"), [&] { w.datenCenter(0); }, datenCenter);
-    QMessageBox frage(QMessageBox::Question, QStringLiteral("Frage"), QStringLiteral("Soll Spieler Max Muster wirklich gelöscht werden ?"),
+    modal(
+        QStringLiteral("datencenter"), [&] { w.datenCenter(0); }, datenCenter);
+    QMessageBox frage(QMessageBox::Question, QStringLiteral("Frage"),
+                      QStringLiteral("Soll Spieler Max Muster wirklich gelöscht werden ?"),
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &w);
     modal(QStringLiteral("frage"), [&] { frage.exec(); });
     std::printf("%d Befunde\n", g_befunde);

@@ -156,6 +156,8 @@ DatenCenterDialog::DatenCenterDialog(Db& db, Prompt& prompt, QWidget* parent)
     links->addWidget(m_suche);
     links->setStretchFactor(0, 2);
     links->setStretchFactor(1, 1);
+    // Room for a dozen hits from the start; the sizes are scaled to the window.
+    links->setSizes({450, 350});
     m_teiler = new QSplitter(Qt::Horizontal);
     m_teiler->addWidget(links);
     m_teiler->addWidget(rechts);

@@ -584,3 +584,59 @@ TEST_F(KonfigurationTest, CommandsOfTheCriteriaListWorkOnTheCurrentRow) {
     EXPECT_EQ(zeilen(liste), QStringList{"Kreis Nord|3"});
     EXPECT_EQ(liste->currentIndex().row(), 0);
 }
+
+// F2 or Enter opens the change window of the current row or node, Del runs its delete with
+// the question: in the criteria list, the class tree and the tournament tree.
+TEST_F(KonfigurationTest, KeysOfListsAndTreesRunTheirCommands) {
+    vorbereiten([](Db& db) {
+        db.exec("INSERT INTO turniere (t_id, tur_bez) VALUES (1, 'Stadtmeisterschaft')");
+        db.exec("INSERT INTO turniere (t_id, tur_bez) VALUES (2, 'Leeres Turnier')");
+        db.exec("INSERT INTO kriterium (kr_id, t_id, kr_bez, stufe) VALUES (1, 1, 'Bezirk', 1)");
+        db.exec("INSERT INTO klassen (kl_id, t_id, kl_bez) VALUES (1, 1, 'Herren')");
+        db.exec("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ) VALUES (1, 1, 'Herren A', 1)");
+    });
+    oeffnen();
+    klickAuf("Stadtmeisterschaft");
+    KonfigurationTab* tab = w->konfiguration();
+    // Keys reach a list only in the active window, and a closed dialog leaves none active.
+    auto bereit = [this](QWidget* ziel) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        ziel->setFocus();
+    };
+
+    QTableView* liste = tab->kriterienListe();
+    for (Qt::Key k : {Qt::Key_F2, Qt::Key_Return}) {
+        bereit(liste);
+        imDialog({titel("Neu/Ändern Kriterium Gebiet"), abbrechen});
+        QTest::keyClick(liste, k);
+    }
+    bereit(liste);
+    prompt.answer(Prompt::Answer::Cancel);
+    QTest::keyClick(liste, Qt::Key_Delete);
+    EXPECT_EQ(prompt.lastText(), "Soll Kriterium Bezirk wirklich gelöscht werden ?");
+
+    QTreeWidget* klassen = tab->klassenBaum();
+    const auto hits = klassen->findItems("Herren A", Qt::MatchContains | Qt::MatchRecursive);
+    ASSERT_EQ(hits.size(), 1);
+    klassen->setCurrentItem(hits.first());
+    bereit(klassen);
+    imDialog({titel("Turnierkonkurrenz Neu/Ändern"), abbrechen});
+    QTest::keyClick(klassen, Qt::Key_F2);
+    bereit(klassen);
+    prompt.answer(Prompt::Answer::Cancel);
+    QTest::keyClick(klassen, Qt::Key_Delete);
+    EXPECT_EQ(prompt.lastText(), "Soll Turnierkonkurrenz Herren A wirklich gelöscht werden ?");
+
+    klickAuf("Leeres Turnier");
+    bereit(w->tree());
+    imDialog({titel("Turnier Neu/Ändern"), abbrechen});
+    QTest::keyClick(w->tree(), Qt::Key_F2);
+    bereit(w->tree());
+    prompt.answer(Prompt::Answer::Cancel);
+    QTest::keyClick(w->tree(), Qt::Key_Delete);
+    EXPECT_EQ(prompt.lastText(), "Soll Turnier Leeres Turnier wirklich gelöscht werden ?");
+    EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM kriterium"), 1);
+    EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM konkurrenz"), 1);
+    EXPECT_EQ(w->db().count("SELECT COUNT(*) FROM turniere"), 2);
+}
