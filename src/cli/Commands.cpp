@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "centraldata/Standardsysteme.h"
 #include "cli/CliPrompt.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
@@ -57,7 +58,7 @@ int cmdNewdb(const QStringList& a, QTextStream&) {
             throw Refusal(QStringLiteral("Die Datei „%1“ ist bereits vorhanden.").arg(d.path));
     }
     const AppPaths paths = AppPaths::standard();
-    Template::createDatabase(d, paths.templateDb());
+    Template::createDatabase(d, paths.templateDb(), &Standardsysteme::anlegen);
     CliPrompt::print(QStringLiteral("Neue Datenbank angelegt: ") + d.display());
     return 0;
 }
