@@ -139,7 +139,7 @@ std::vector<FreiloseTypZeile> Spielsysteme::freiloseTypen() {
     return out;
 }
 
-std::optional<std::vector<int>> Spielsysteme::freilose(int frl_id) {
+std::optional<std::vector<FreilosZeile>> Spielsysteme::freilose(int frl_id) {
     if (!m_db.scalar(QStringLiteral("SELECT 1 FROM sy_freilose_typ WHERE frl_id = :f"),
                      {{QStringLiteral(":f"), frl_id}})
              .isValid()) {
@@ -147,11 +147,11 @@ std::optional<std::vector<int>> Spielsysteme::freilose(int frl_id) {
         return std::nullopt;
     }
     Query q = m_db.prepare(
-        QStringLiteral("SELECT fr_nr FROM sy_freilose WHERE frl_id = :f ORDER BY fr_sort, fr_nr"));
+        QStringLiteral("SELECT fr_sort, fr_nr FROM sy_freilose WHERE frl_id = :f ORDER BY fr_sort, fr_nr"));
     q.bind(QStringLiteral(":f"), frl_id).exec();
-    std::vector<int> out;
+    std::vector<FreilosZeile> out;
     while (q.next())
-        out.push_back(q.toInt(0));
+        out.push_back({q.toInt(0), q.toInt(1)});
     return out;
 }
 

@@ -40,6 +40,12 @@ struct RundeEingabe {
     QString rd_bez;
 };
 
+struct FreilosZeile {
+    int fr_sort = 0;
+    int fr_nr = 0;
+    bool operator==(const FreilosZeile&) const = default;
+};
+
 struct FreiloseTypZeile {
     int frl_id = 0;
     QString frl_bez;
@@ -77,8 +83,8 @@ class Spielsysteme {
     // Knockout systems of the knockout size for n participants, by sy_id.
     std::vector<SystemZeile> koSysteme(int n);
     std::vector<FreiloseTypZeile> freiloseTypen();
-    // fr_nr by fr_sort; nullopt (after the message) for an unknown table.
-    std::optional<std::vector<int>> freilose(int frl_id);
+    // The rows by fr_sort; nullopt (after the message) for an unknown table.
+    std::optional<std::vector<FreilosZeile>> freilose(int frl_id);
     // Whether a system field of a draw uses the system.
     bool verwendet(int sy_id);
 

@@ -107,7 +107,7 @@ TEST_P(SpielsystemeTest, ListsAndTheChoiceOfASystemForAField) {
     EXPECT_EQ(rg[1].sy_id, eigenes);
     EXPECT_EQ(systeme().freiloseTypen().size(), 8u);
     EXPECT_EQ(systeme().freiloseTypen()[2].zeilen, 4);
-    EXPECT_EQ(*systeme().freilose(3), (std::vector<int>{2, 7, 6, 3}));
+    EXPECT_EQ(*systeme().freilose(3), (std::vector<FreilosZeile>{{1, 2}, {2, 7}, {3, 6}, {4, 3}}));
     EXPECT_FALSE(systeme().freilose(9));
     EXPECT_EQ(prompt.lastText(), "Freilostabelle nicht vorhanden: 9");
     EXPECT_EQ(systeme().standardFreilose(64), 6);
