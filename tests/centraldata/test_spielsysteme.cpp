@@ -171,6 +171,19 @@ TEST_P(SpielsystemeTest, KeyCeilingOfSystems) {
     EXPECT_EQ(stand(), vorher);
 }
 
+TEST_P(SpielsystemeTest, KeyCeilingsOfRoundsAndLayoutRowsLeaveNothingBehind) {
+    const int sy = koSystem();
+    db().exec("UPDATE sy_visuell SET sv_id = 9999 WHERE sv_id = 1010");
+    db().exec("UPDATE sy_runden SET rd_id = 9999 WHERE rd_id = :r", {{":r", rd2}});
+    const QString vorher = stand();
+    EXPECT_FALSE(systeme().rundeNeu(sy, {3, "Dritte"}));
+    EXPECT_EQ(prompt.lastText(), "Max. Anzahl an ID für Tabelle:sy_runden erreicht!");
+    // The match would be written before its layout row: neither remains.
+    EXPECT_FALSE(spiele().neu(rd1, ko(pos(1), pos(2))));
+    EXPECT_EQ(prompt.lastText(), "Max. Anzahl an ID für Tabelle:sy_visuell erreicht!");
+    EXPECT_EQ(stand(), vorher);
+}
+
 TEST_P(SpielsystemeTest, DeletingASystemNeedsNoRoundsNoDrawAndAnOk) {
     const int sy = *systeme().neu(1, {"Gruppe", 4, 0});
     const int rd = *systeme().rundeNeu(sy, {1, "1. Runde"});
