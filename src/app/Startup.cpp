@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "centraldata/Standardsysteme.h"
 #include "core/Prompt.h"
 #include "core/Settings.h"
 #include "db/Db.h"
@@ -112,7 +113,7 @@ bool Startup::NeueDatenbank(int mode) {
         QFile::copy(m_paths.templateUrk(), target);
     }
     try {
-        Template::createDatabase(DbDescriptor::sqlite(path), m_paths.templateDb());
+        Template::createDatabase(DbDescriptor::sqlite(path), m_paths.templateDb(), &Standardsysteme::anlegen);
     } catch (const DbError& e) {
         m_prompt.error(e.message());
         return false;

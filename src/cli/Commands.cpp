@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "centraldata/Standardsysteme.h"
 #include "cli/CliPrompt.h"
 #include "core/AppPaths.h"
 #include "core/Clock.h"
@@ -28,6 +29,19 @@ const char* const kUsage =
     "  header DB T_ID      Kopfdaten eines Turniers ausgeben\n"
     "  tournament-delete DB T_ID   Turnier komplett löschen\n"
     "  generate DB --regions N --clubs N --players N [--seed S]   Stammdaten erzeugen\n"
+    "  systems DB          Spielsysteme ausgeben\n"
+    "  system DB SY_ID     Spiele eines Spielsystems ausgeben\n"
+    "  rounds DB SY_ID     Runden eines Spielsystems ausgeben\n"
+    "  byes DB [FRL_ID]    Freilostabellen bzw. ihre Zeilen ausgeben\n"
+    "  system-new DB --typ 1|2 --bez TEXT --gr N [--frl FRL_ID]\n"
+    "  system-change DB SY_ID [--bez TEXT] [--gr N] [--frl FRL_ID]\n"
+    "  system-delete DB SY_ID | system-copy DB SY_ID\n"
+    "  round-new DB SY_ID --nr N --bez TEXT | round-change DB RD_ID [--nr N] [--bez TEXT]\n"
+    "  round-delete DB RD_ID\n"
+    "  match-new DB RD_ID --a SRC --b SRC [--platz N] [--seite N] [--zeile N] [--laenge N]\n"
+    "      [--bis-seite N] [--spalte N] [--rand links|rechts] [--sieger 0|1] [--format hoch|quer]\n"
+    "  match-change DB SP_ID [wie match-new] | match-delete DB SP_ID\n"
+    "      SRC: P+Startposition, W+Spiel (Gewinner), L+Spiel (Verlierer)\n"
     "DB ist eine SQLite-Datei oder postgresql://benutzer@host:port/datenbank";
 
 DbDescriptor descriptorOf(const QString& text) {
@@ -57,7 +71,7 @@ int cmdNewdb(const QStringList& a, QTextStream&) {
             throw Refusal(QStringLiteral("Die Datei „%1“ ist bereits vorhanden.").arg(d.path));
     }
     const AppPaths paths = AppPaths::standard();
-    Template::createDatabase(d, paths.templateDb());
+    Template::createDatabase(d, paths.templateDb(), &Standardsysteme::anlegen);
     CliPrompt::print(QStringLiteral("Neue Datenbank angelegt: ") + d.display());
     return 0;
 }
@@ -108,6 +122,20 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("header"), cmdHeader},
         {QStringLiteral("tournament-delete"), cmdTournamentDelete},
         {QStringLiteral("generate"), cmdGenerate},
+        {QStringLiteral("systems"), cmdSystems},
+        {QStringLiteral("system"), cmdSystem},
+        {QStringLiteral("rounds"), cmdRounds},
+        {QStringLiteral("byes"), cmdByes},
+        {QStringLiteral("system-new"), cmdSystemNew},
+        {QStringLiteral("system-change"), cmdSystemChange},
+        {QStringLiteral("system-delete"), cmdSystemDelete},
+        {QStringLiteral("system-copy"), cmdSystemCopy},
+        {QStringLiteral("round-new"), cmdRoundNew},
+        {QStringLiteral("round-change"), cmdRoundChange},
+        {QStringLiteral("round-delete"), cmdRoundDelete},
+        {QStringLiteral("match-new"), cmdMatchNew},
+        {QStringLiteral("match-change"), cmdMatchChange},
+        {QStringLiteral("match-delete"), cmdMatchDelete},
     };
     if (args.isEmpty())
         throw ArgumentError();

@@ -39,5 +39,19 @@ int turnierNummer(const QString& text);
 // after its name, returns the exit code and may throw any of the errors above.
 int cmdTournamentDelete(const QStringList& args, QTextStream& out);
 int cmdGenerate(const QStringList& args, QTextStream& out);
+int cmdSystems(const QStringList& args, QTextStream& out);
+int cmdSystem(const QStringList& args, QTextStream& out);
+int cmdRounds(const QStringList& args, QTextStream& out);
+int cmdByes(const QStringList& args, QTextStream& out);
+int cmdSystemNew(const QStringList& args, QTextStream& out);
+int cmdSystemChange(const QStringList& args, QTextStream& out);
+int cmdSystemDelete(const QStringList& args, QTextStream& out);
+int cmdSystemCopy(const QStringList& args, QTextStream& out);
+int cmdRoundNew(const QStringList& args, QTextStream& out);
+int cmdRoundChange(const QStringList& args, QTextStream& out);
+int cmdRoundDelete(const QStringList& args, QTextStream& out);
+int cmdMatchNew(const QStringList& args, QTextStream& out);
+int cmdMatchChange(const QStringList& args, QTextStream& out);
+int cmdMatchDelete(const QStringList& args, QTextStream& out);
 
 } // namespace ralivo::cli

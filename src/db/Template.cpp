@@ -21,18 +21,17 @@ void createSchema(Db& db, bool legacy) {
     tx.commit();
 }
 
-void fillReferenceData(Db& db) {
+void fillReferenceData(Db& db, SystemsFiller systems) {
     Transaction tx(db);
     // Each filler is called by name: one that registered itself from a static library
     // would be dropped by the linker without a word, and the template would lack its rows.
     ReferenceData::fillSexes(db);
     ReferenceData::fillCompetitionTypes(db);
-    // The bye tables and the standard playing systems get their calls here, after the
-    // types they refer to.
+    systems(db);
     tx.commit();
 }
 
-void buildTemplateFile(const QString& path) {
+void buildTemplateFile(const QString& path, SystemsFiller systems) {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("Die Datei ist bereits vorhanden: ") + path);
     Db db;
@@ -40,12 +39,12 @@ void buildTemplateFile(const QString& path) {
     // A template is copied around: keep it a single file without WAL side files.
     db.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     createSchema(db);
-    fillReferenceData(db);
+    fillReferenceData(db, systems);
     db.exec(QStringLiteral("VACUUM"));
     db.close();
 }
 
-void createDatabase(const DbDescriptor& target, const QString& templatePath) {
+void createDatabase(const DbDescriptor& target, const QString& templatePath, SystemsFiller systems) {
     if (!target.isPostgres()) {
         if (!QFileInfo::exists(templatePath))
             throw DbError(QStringLiteral("Die Vorlage-Datenbank fehlt: ") + templatePath);
@@ -67,7 +66,7 @@ void createDatabase(const DbDescriptor& target, const QString& templatePath) {
                               .arg(t.name));
     Transaction tx(db);
     createSchema(db);
-    fillReferenceData(db);
+    fillReferenceData(db, systems);
     tx.commit();
 }
 

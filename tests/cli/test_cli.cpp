@@ -139,6 +139,10 @@ TEST_F(CliTest, FilesThatAreNotDatabasesAreRefusedUntouched) {
             {"header", path, "1"},
             {"tournament-delete", path, "1"},
             {"generate", path, "--regions", "1", "--clubs", "1", "--players", "1"},
+            {"systems", path},
+            {"system-copy", path, "1"},
+            {"round-new", path, "1", "--nr", "5", "--bez", "X"},
+            {"match-delete", path, "100101001"},
         };
         for (const QStringList& args : commands) {
             SCOPED_TRACE(std::string(badFileName(kind)) + ": " + args.join(' ').toStdString());

@@ -46,18 +46,17 @@ void fillTurnierFixture(Db& db, const QString& tag) {
     x("INSERT INTO amdoppel (amd_id, kn_id, am_id1, am_id2) VALUES (1, 2, 1, 2)");
     x("INSERT INTO amdoppel (amd_id, kn_id, am_id1, am_id2) VALUES (2, 2, 3, 4)");
 
-    x("INSERT INTO sy_systeme (sy_id, sy_bez, sy_gr, sy_typ) VALUES (5, 'KO 8er', 8, 2)");
-    x("INSERT INTO sy_systeme (sy_id, sy_bez, sy_gr, sy_typ) VALUES (6, 'Gruppe 4er', 4, 1)");
+    // The fields use the template's systems 2 ("Rangliste 4er") and 11 ("KO 8er").
     x("INSERT INTO al_conf (al_id, kn_id, al_bez, sy_typ) VALUES (1, 1, 'Vorrunde', 1)");
     x("INSERT INTO al_conf (al_id, kn_id, al_bez, sy_typ) VALUES (2, 1, 'Endrunde', 2)");
     x("INSERT INTO al_conf (al_id, kn_id, al_bez, sy_typ) VALUES (3, 2, 'Doppel', 1)");
     x("INSERT INTO al_conf (al_id, kn_id, al_bez, sy_typ) VALUES (4, 3, 'Vorrunde B', 1)");
     // Groups are listed by number, whatever their keys.
-    x("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (2, 1, 2, 3, 6)");
-    x("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (1, 1, 1, 4, 6)");
-    x("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (3, 2, 1, 8, 5)");
-    x("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (4, 3, 1, 4, 6)");
-    x("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (5, 4, 1, 4, 6)");
+    x("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (2, 1, 2, 3, 2)");
+    x("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (1, 1, 1, 4, 2)");
+    x("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (3, 2, 1, 8, 11)");
+    x("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (4, 3, 1, 4, 2)");
+    x("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (5, 4, 1, 4, 2)");
     const std::pair<int, int> matches[] = {{1, 4}, {1, 4}, {1, 0}, {2, 0}, {2, 0}, {4, 4}, {4, 1}, {5, 0}};
     int erg = 1;
     for (auto [syf, status] : matches)

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "centraldata/Standardsysteme.h"
 #include "db/Template.h"
 
 #include <QAtomicInteger>
@@ -47,7 +48,7 @@ TestDatabase::TestDatabase(Backend backend, bool legacy) : m_backend(backend) {
             Db tmp;
             tmp.open(DbDescriptor::sqlite(path));
             Template::createSchema(tmp, true);
-            Template::fillReferenceData(tmp);
+            Template::fillReferenceData(tmp, &Standardsysteme::anlegen);
         } else if (!QFile::copy(templatePath(), path)) {
             throw std::runtime_error("template missing: " + templatePath().toStdString());
         }
@@ -68,7 +69,7 @@ TestDatabase::TestDatabase(Backend backend, bool legacy) : m_backend(backend) {
     m_descriptor = *d;
     m_db.open(m_descriptor);
     Template::createSchema(m_db, legacy);
-    Template::fillReferenceData(m_db);
+    Template::fillReferenceData(m_db, &Standardsysteme::anlegen);
 }
 
 TestDatabase::~TestDatabase() {

@@ -12,14 +12,14 @@ using namespace ralivo::test;
 
 namespace {
 
-// Central data both tournaments share: a club, an address, a hall layout with a table.
+// Central data both tournaments share: a club, an address, a hall layout with a table, and
+// the template's playing system 2 ("Rangliste 4er").
 void zentraleDaten(Db& db) {
     db.exec("INSERT INTO name (n_id, name) VALUES (1, 'Schmidt')");
     db.exec("INSERT INTO verein (v_id, verein, n_id) VALUES (1, 'TTC Zeil', 1)");
     db.exec("INSERT INTO zd_halle (ha_id, ha_lokal1) VALUES (1, 'Sporthalle')");
     db.exec("INSERT INTO zd_hallenaufbau (hab_id, ha_id, hab_bez) VALUES (1, 1, 'Aufbau')");
     db.exec("INSERT INTO zd_tische (ts_id, hab_id, ti_nr) VALUES (1, 1, 1)");
-    db.exec("INSERT INTO sy_systeme (sy_id, sy_bez, sy_gr, sy_typ) VALUES (1, 'Gruppe 4er', 4, 1)");
 }
 
 // A tournament t with a row in every table that belongs to a tournament; every key of
@@ -48,8 +48,8 @@ void turnier(Db& db, int t) {
     ins("INSERT INTO am_sr (sr_id, t_id, n_id, erg_id) VALUES (:b1, :t, 1, :b1)");
     ins("INSERT INTO al_conf (al_id, kn_id, al_bez, sy_typ) VALUES (:b1, :b1, 'Vorrunde', 1), "
         "(:b2, :b2, 'Doppel', 1)");
-    ins("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (:b1, :b1, 1, 4, 1), "
-        "(:b2, :b2, 1, 4, 1)");
+    ins("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id) VALUES (:b1, :b1, 1, 4, 2), "
+        "(:b2, :b2, 1, 4, 2)");
     ins("INSERT INTO al_starterfeld (stf_id, syf_id, posnr, amkd_id) VALUES (:b1, :b1, 1, :b1)");
     ins("INSERT INTO sb_ergebnisse (erg_id, syf_id, sp1, sp2, ts_id, sr_id, status) "
         "VALUES (:b1, :b1, :b1, 111111, 1, :b1, 22)");

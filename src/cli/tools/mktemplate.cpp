@@ -1,4 +1,6 @@
-// Build step: writes the empty template database.
+// Build step: writes the empty template database. It sits with the command line because the
+// standard playing systems it writes come from a service.
+#include "centraldata/Standardsysteme.h"
 #include "db/DbError.h"
 #include "db/Template.h"
 
@@ -12,7 +14,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        ralivo::Template::buildTemplateFile(QString::fromLocal8Bit(argv[1]));
+        ralivo::Template::buildTemplateFile(QString::fromLocal8Bit(argv[1]),
+                                            &ralivo::Standardsysteme::anlegen);
     } catch (const ralivo::DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
