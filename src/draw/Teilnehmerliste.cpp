@@ -20,8 +20,15 @@ int textVergleich(const QString& a, const QString& b) {
     return compareNames(a.toLower(), b.toLower());
 }
 
-// Empty values go last in either direction.
-int zahlVergleich(const std::optional<int>& a, const std::optional<int>& b, bool absteigend = false) {
+// Empty values go last in either direction; a group or place of 0 is not known yet either.
+int zahlVergleich(std::optional<int> a, std::optional<int> b, bool absteigend = false,
+                  bool nullLeer = false) {
+    if (nullLeer) {
+        if (a == 0)
+            a.reset();
+        if (b == 0)
+            b.reset();
+    }
     if (a.has_value() != b.has_value())
         return a.has_value() ? -1 : 1;
     if (!a || *a == *b)
@@ -65,14 +72,14 @@ void Teilnehmerliste::sortieren(std::vector<TeilnehmerZeile>& zeilen, int sortie
             c = zahlVergleich(zahl(a.qttr), zahl(b.qttr), true);
             break;
         case 4:
-            c = zahlVergleich(a.grnr, b.grnr);
+            c = zahlVergleich(a.grnr, b.grnr, false, true);
             if (c == 0)
-                c = zahlVergleich(a.platz, b.platz);
+                c = zahlVergleich(a.platz, b.platz, false, true);
             break;
         case 5:
-            c = zahlVergleich(a.platz, b.platz);
+            c = zahlVergleich(a.platz, b.platz, false, true);
             if (c == 0)
-                c = zahlVergleich(a.grnr, b.grnr);
+                c = zahlVergleich(a.grnr, b.grnr, false, true);
             break;
         default:
             c = textVergleich(a.name, b.name);
