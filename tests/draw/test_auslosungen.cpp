@@ -1,6 +1,7 @@
 #include "DrawFixture.h"
 
 #include "draw/AuslosungOptionen.h"
+#include "draw/AuslosungTab.h"
 #include "draw/Auslosungen.h"
 #include "draw/Ergebnisfeld.h"
 #include "draw/Systemfelder.h"
@@ -226,6 +227,58 @@ TEST_P(AuslosungenTest, ListShowsDrawsOfTheTournamentWithUnplannedCount) {
     EXPECT_EQ(l[0].caption, " 1 Herren A [RG] - Vorrunde");
     EXPECT_FALSE(l[1].nichtVerplant);
     EXPECT_EQ(service().liste(2).size(), 1u);
+}
+
+TEST_P(AuslosungenTest, TabButtonsFollowKindAndState) {
+    const int rg = neu(1, 1, 10).value();
+    const int ko = neu(1, 2, 8).value();
+    const int ch = neu(2, 3, 4).value();
+    AuslosungTab tab(db(), prompt);
+    auto z = *tab.zustand(rg);
+    EXPECT_TRUE(z.gruppenkonfiguration && z.spielerAusserKonkurrenz && z.gruppeSpielerLoeschen);
+    EXPECT_FALSE(z.koFeldKonfiguration || z.chNaechsteRunde || z.auslosenGruppeInRg);
+    EXPECT_TRUE(z.loeschen);
+    EXPECT_FALSE(z.mitFeld);
+    EXPECT_EQ(z.betrieb, "AUSSER BETRIEB");
+    ASSERT_TRUE(Systemfelder(db(), prompt).gruppeNeu(rg, {1, 4, std::nullopt, 1}));
+    ASSERT_TRUE(Systemfelder(db(), prompt).gruppeNeu(rg, {2, 3, std::nullopt, 1}));
+    z = *tab.zustand(rg);
+    EXPECT_FALSE(z.loeschen);
+    EXPECT_TRUE(z.mitFeld && z.bearbeiten);
+    EXPECT_EQ(z.tabs, QStringList({"Gr. 1", "Gr. 2"}));
+    EXPECT_FALSE(z.platzierungUebernehmen);
+
+    // Active: editing off; both take-over buttons for a singles competition with two round-robin draws.
+    neu(1, 1, 4);
+    db().exec("UPDATE al_conf SET al_freigabe = 1, al_betrieb = 1, altyp = :k WHERE al_id = :r",
+              {{":k", ko}, {":r", rg}});
+    z = *tab.zustand(rg);
+    EXPECT_FALSE(z.bearbeiten || z.aktivSchalter);
+    EXPECT_TRUE(z.platzierungUebernehmen && z.ergebnisseUebernehmen && z.auslosenGruppeInRg);
+    EXPECT_EQ(z.betrieb, "IN BETRIEB");
+    EXPECT_EQ(z.abhaengig, " 2 Auslosung Herren A");
+
+    z = *tab.zustand(ko);
+    EXPECT_TRUE(z.koFeldKonfiguration && z.koFeldKonfigurationAktiv && z.freilosSetzen);
+    db().exec("UPDATE al_conf SET al_freigabe = 1 WHERE al_id = :k", {{":k", ko}});
+    EXPECT_FALSE(tab.zustand(ko)->koFeldKonfigurationAktiv);
+    z = *tab.zustand(ch);
+    EXPECT_TRUE(z.chNaechsteRunde && z.chSpielpaarungen && z.spielerSperren && z.mitFeld);
+    EXPECT_FALSE(z.gruppenkonfiguration);
+
+    // Dialog ranges: 3 unplanned, a new group 2…3 with number 1…3; group 1 (size 4) 2…7.
+    db().exec("UPDATE al_conf SET al_freigabe = 0, al_betrieb = 0");
+    auto b = *tab.gruppenBereiche(rg);
+    EXPECT_EQ(b.nichtVerplantText, "Nicht verplante Teilnehmer: 3");
+    EXPECT_TRUE(b.neuMoeglich);
+    EXPECT_EQ(std::tuple(b.nrMax, b.anzahlMin, b.anzahlMax, b.abPlatzMax, b.gruppenMin, b.gruppenMax),
+              std::tuple(3, 2, 3, 20, 1, 1));
+    b = *tab.gruppenBereiche(rg, 1);
+    EXPECT_EQ(std::tuple(b.nrMax, b.anzahlMin, b.anzahlMax, b.systemFest), std::tuple(2, 2, 7, false));
+    ergebnis(syf(rg, 2), spielNr(1, kRg4, 1, 2));
+    b = *tab.gruppenBereiche(rg, 2);
+    EXPECT_EQ(std::tuple(b.anzahlMin, b.anzahlMax, b.systemFest), std::tuple(3, 4, true));
+    EXPECT_FALSE(tab.gruppenBereiche(ko));
 }
 
 RALIVO_BACKENDS(AuslosungenTest);
