@@ -237,4 +237,23 @@ TEST_P(SystemfelderTest, KeyCeilingOfPositionsLeavesNothing) {
     EXPECT_EQ(rows("SELECT kohoehe FROM al_conf"), QStringList{"8"});
 }
 
+TEST_P(SystemfelderTest, KeyCeilingInTheMiddleOfAutomaticGroupsOrSwissGrowthLeavesNothing) {
+    const int al = neu(1, 12);
+    // Room for one more field only: the second of three groups cannot get a key.
+    db().exec("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz) VALUES (9998, 0, 1, 0)");
+    EXPECT_FALSE(service().gruppenAutomatisch(al, 3));
+    EXPECT_EQ(prompt.texts(), QStringList{"Max. Anzahl an ID für Tabelle:al_systemfeld erreicht!"});
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM al_systemfeld WHERE al_id = :a", {{":a", al}}), 0);
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM al_starterfeld"), 0);
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM sb_ergebnisse"), 0);
+
+    const int ch = neu(3, 4);
+    db().exec("INSERT INTO al_starterfeld (stf_id, syf_id, posnr) VALUES (99998, 0, 1)");
+    EXPECT_FALSE(Auslosungen(db(), prompt).aendern(ch, 6, QString("neu")));
+    EXPECT_EQ(prompt.lastText(), "Max. Anzahl an ID für Tabelle:al_starterfeld erreicht!");
+    EXPECT_EQ(rows("SELECT alanz, al_bez FROM al_conf WHERE al_id = :a", {{":a", ch}}), QStringList{"4|"});
+    EXPECT_EQ(rows("SELECT granz FROM al_systemfeld WHERE al_id = :a", {{":a", ch}}), QStringList{"4"});
+    EXPECT_EQ(belegung(syf(ch)).size(), 4u);
+}
+
 RALIVO_BACKENDS(SystemfelderTest);
