@@ -42,6 +42,20 @@ const char* const kUsage =
     "      [--bis-seite N] [--spalte N] [--rand links|rechts] [--sieger 0|1] [--format hoch|quer]\n"
     "  match-change DB SP_ID [wie match-new] | match-delete DB SP_ID\n"
     "      SRC: P+Startposition, W+Spiel (Gewinner), L+Spiel (Verlierer)\n"
+    "  draws DB T_ID       Auslosungen eines Turniers ausgeben\n"
+    "  draw-new DB KN_ID --typ 1|2|3 [--bez TEXT] [--anzahl N] [--anwesend]   neue Auslosung\n"
+    "  draw-change DB AL_ID [--anzahl N] [--bez TEXT]   Auslosung ändern\n"
+    "  draw-delete DB AL_ID   Auslosung löschen\n"
+    "  draw-active DB AL_ID 1|0   Auslosung aktiv setzen bzw. zurücknehmen\n"
+    "  draw-options DB AL_ID [NAME=WERT ...] [--tische ID,...] [--sr-konkurrenzen ID,...]   Optionen\n"
+    "  draw-systems DB AL_ID [--gr N]   wählbare Spielsysteme\n"
+    "  group-new DB AL_ID --gr N [--nr G] [--system SY_ID] [--ab-platz P]   neue Gruppe\n"
+    "  group-auto DB AL_ID G   G Gruppen automatisch anlegen\n"
+    "  group-change DB AL_ID GRNR [--gr N] [--nr G] [--system SY_ID] [--ab-platz P]   Gruppe ändern\n"
+    "  group-delete DB AL_ID GRNR   Gruppe löschen\n"
+    "  ko-field DB AL_ID SY_ID | ko-field DB AL_ID --delete   KO-Feld anlegen, ändern, löschen\n"
+    "  fields DB AL_ID | positions DB AL_ID | matches DB AL_ID   Felder, Startplätze, Spiele\n"
+    "  unplaced DB AL_ID [--sort 1..5]   nicht verplante Teilnehmer\n"
     "DB ist eine SQLite-Datei oder postgresql://benutzer@host:port/datenbank";
 
 DbDescriptor descriptorOf(const QString& text) {
@@ -136,6 +150,22 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("match-new"), cmdMatchNew},
         {QStringLiteral("match-change"), cmdMatchChange},
         {QStringLiteral("match-delete"), cmdMatchDelete},
+        {QStringLiteral("draws"), cmdDraws},
+        {QStringLiteral("draw-new"), cmdDrawNew},
+        {QStringLiteral("draw-change"), cmdDrawChange},
+        {QStringLiteral("draw-delete"), cmdDrawDelete},
+        {QStringLiteral("draw-active"), cmdDrawActive},
+        {QStringLiteral("draw-options"), cmdDrawOptions},
+        {QStringLiteral("draw-systems"), cmdDrawSystems},
+        {QStringLiteral("group-new"), cmdGroupNew},
+        {QStringLiteral("group-auto"), cmdGroupAuto},
+        {QStringLiteral("group-change"), cmdGroupChange},
+        {QStringLiteral("group-delete"), cmdGroupDelete},
+        {QStringLiteral("ko-field"), cmdKoField},
+        {QStringLiteral("fields"), cmdFields},
+        {QStringLiteral("positions"), cmdPositions},
+        {QStringLiteral("matches"), cmdMatches},
+        {QStringLiteral("unplaced"), cmdUnplaced},
     };
     if (args.isEmpty())
         throw ArgumentError();

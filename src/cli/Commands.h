@@ -53,5 +53,21 @@ int cmdRoundDelete(const QStringList& args, QTextStream& out);
 int cmdMatchNew(const QStringList& args, QTextStream& out);
 int cmdMatchChange(const QStringList& args, QTextStream& out);
 int cmdMatchDelete(const QStringList& args, QTextStream& out);
+int cmdDraws(const QStringList& args, QTextStream& out);
+int cmdDrawNew(const QStringList& args, QTextStream& out);
+int cmdDrawChange(const QStringList& args, QTextStream& out);
+int cmdDrawDelete(const QStringList& args, QTextStream& out);
+int cmdDrawActive(const QStringList& args, QTextStream& out);
+int cmdDrawOptions(const QStringList& args, QTextStream& out);
+int cmdDrawSystems(const QStringList& args, QTextStream& out);
+int cmdGroupNew(const QStringList& args, QTextStream& out);
+int cmdGroupAuto(const QStringList& args, QTextStream& out);
+int cmdGroupChange(const QStringList& args, QTextStream& out);
+int cmdGroupDelete(const QStringList& args, QTextStream& out);
+int cmdKoField(const QStringList& args, QTextStream& out);
+int cmdFields(const QStringList& args, QTextStream& out);
+int cmdPositions(const QStringList& args, QTextStream& out);
+int cmdMatches(const QStringList& args, QTextStream& out);
+int cmdUnplaced(const QStringList& args, QTextStream& out);
 
 } // namespace ralivo::cli
