@@ -97,11 +97,12 @@ std::vector<SpielerTreffer> Spieler::suche(const QString& text, int grenze) {
         // Where the engine folds only A-Z, "öz" must still find "Özdemir" and "mül" "MÜLLER".
         const bool umlaut =
             std::any_of(klein.cbegin(), klein.cend(), [](QChar c) { return c.unicode() > 0x7f; });
-        if (umlaut)
-            for (const QString& form : {ersterBuchstabeGross(klein), klein.toUpper()})
-                if (form != klein)
-                    for (const char* spalte : {"s.name", "s.vorname"})
-                        bedingung(teile, spalte, enthaeltMuster(form));
+        if (umlaut) {
+            for (const char* spalte : {"s.name", "s.vorname"})
+                bedingung(teile, spalte, enthaeltMuster(ersterBuchstabeGross(klein)));
+            // Surnames come in capitals from some club lists; first names hardly.
+            bedingung(teile, "s.name", enthaeltMuster(klein.toUpper()));
+        }
         sql += QStringLiteral(" AND (") + teile.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
     // Sorted after the filter: walking an index on the name would visit every player
