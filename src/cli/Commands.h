@@ -39,5 +39,20 @@ int turnierNummer(const QString& text);
 // after its name, returns the exit code and may throw any of the errors above.
 int cmdTournamentDelete(const QStringList& args, QTextStream& out);
 int cmdGenerate(const QStringList& args, QTextStream& out);
+int cmdRegister(const QStringList& args, QTextStream& out);
+int cmdRegistrationChange(const QStringList& args, QTextStream& out);
+int cmdUnregister(const QStringList& args, QTextStream& out);
+int cmdPresence(const QStringList& args, QTextStream& out);
+int cmdPresenceReset(const QStringList& args, QTextStream& out);
+int cmdEntries(const QStringList& args, QTextStream& out);
+int cmdRegistration(const QStringList& args, QTextStream& out);
+int cmdCompetitionCheck(const QStringList& args, QTextStream& out);
+int cmdEntryCheck(const QStringList& args, QTextStream& out);
+int cmdList(const QStringList& args, QTextStream& out);
+int cmdPairs(const QStringList& args, QTextStream& out);
+int cmdPairCandidates(const QStringList& args, QTextStream& out);
+int cmdPairNew(const QStringList& args, QTextStream& out);
+int cmdPairSet(const QStringList& args, QTextStream& out);
+int cmdPairDelete(const QStringList& args, QTextStream& out);
 
 } // namespace ralivo::cli

@@ -1005,6 +1005,46 @@ std::vector<SuchVerein> Anmeldungen::vereinSuche(const QString& text, int grenze
 
 // --- shared -------------------------------------------------------------------------------
 
+std::optional<KonkurrenzKopf> Anmeldungen::konkurrenz(int kn_id) {
+    Query q = m_db.prepare(
+        QStringLiteral("SELECT kn.kn_id, kn.kl_id, kl.t_id, kn.typ, kn.kn_bez FROM konkurrenz kn "
+                       "LEFT JOIN klassen kl ON kl.kl_id = kn.kl_id WHERE kn.kn_id = :kn"));
+    q.bind(kKn, kn_id).exec();
+    if (!q.next())
+        return std::nullopt;
+    return KonkurrenzKopf{q.toInt(0), q.toInt(1), q.toInt(2), q.toInt(3), q.toString(4)};
+}
+
+std::optional<AnmeldungDetail> Anmeldungen::detail(int am_id) {
+    Query q = m_db.prepare(QStringLiteral(
+        "SELECT am.am_id, am.t_id, am.sl_id, sl.name, sl.vorname, sl.gebdatum, sl.ges_id, g.geschlecht, "
+        "am.v_id, "
+        "v.verein, am.stnr, am.qttr, am.anwesend, am.nachmeld, zg.zd_gebiet FROM anmeldung am "
+        "LEFT JOIN spieler sl ON sl.sl_id = am.sl_id LEFT JOIN gtyp g ON g.ges_id = sl.ges_id "
+        "LEFT JOIN verein v ON v.v_id = am.v_id LEFT JOIN zd_gebiete zg ON zg.zdg_id = am.zdg_id "
+        "WHERE am.am_id = :am"));
+    q.bind(kAm, am_id).exec();
+    if (!q.next())
+        return std::nullopt;
+    AnmeldungDetail d;
+    d.am_id = q.toInt(0);
+    d.t_id = q.toInt(1);
+    d.sl_id = q.toInt(2);
+    d.name = q.toString(3);
+    d.vorname = q.toString(4);
+    d.gebdatum = q.toString(5);
+    d.ges_id = q.toInt(6);
+    d.geschlecht = q.toString(7);
+    d.v_id = q.toInt(8);
+    d.verein = q.toString(9);
+    d.stnr = q.toString(10);
+    d.qttr = q.toString(11);
+    d.anwesend = q.toInt(12);
+    d.nachmeld = q.toInt(13);
+    d.zd_gebiet = q.toString(14);
+    return d;
+}
+
 std::vector<BaumText> Anmeldungen::baumTexte(int t_id) {
     std::vector<BaumText> out;
     TDM tdm(m_db, m_prompt);

@@ -146,6 +146,34 @@ struct SuchVerein {
     QString gebiet;
 };
 
+// A competition as the commands refer to it.
+struct KonkurrenzKopf {
+    int kn_id = 0;
+    int kl_id = 0;
+    int t_id = 0;
+    int typ = 0;
+    QString kn_bez;
+};
+
+// One registration with its player, club and regional key.
+struct AnmeldungDetail {
+    int am_id = 0;
+    int t_id = 0;
+    int sl_id = 0;
+    QString name;
+    QString vorname;
+    QString gebdatum;
+    int ges_id = 0;
+    QString geschlecht;
+    int v_id = 0;
+    QString verein;
+    QString stnr;
+    QString qttr;
+    int anwesend = 0;
+    int nachmeld = 0;
+    QString zd_gebiet;
+};
+
 // A competition node text of the main tree after a change.
 struct BaumText {
     int kl_id = 0;
@@ -227,6 +255,8 @@ class Anmeldungen {
     std::vector<SuchVerein> vereinSuche(const QString& text, int grenze = 1000);
 
     // --- shared -------------------------------------------------------------------------
+    std::optional<KonkurrenzKopf> konkurrenz(int kn_id);
+    std::optional<AnmeldungDetail> detail(int am_id);
     // Texts of the tournament's competition nodes with their entry counts.
     std::vector<BaumText> baumTexte(int t_id);
     // The refusal of a tournament without criterion, hall or competition; empty when usable.
