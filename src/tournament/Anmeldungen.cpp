@@ -111,11 +111,44 @@ const QString kAusgelost = QStringLiteral(
     "JOIN al_conf al ON al.al_id = syf.al_id WHERE al.kn_id = amk.kn_id AND sf.amkd_id > 0 AND "
     "sf.amkd_id = CASE WHEN kn.typ = 2 THEN amk.amd_id ELSE amk.amk_id END) THEN 1 ELSE 0 END");
 
+// Keys of one table within one write: the first from the table, the next ones counted on,
+// which is the same while the write holds the table's key lock.
+class Schluessel {
+  public:
+    Schluessel(TDM& tdm, const char* table, const char* column, int decke)
+        : m_tdm(tdm), m_table(QLatin1String(table)), m_column(QLatin1String(column)), m_decke(decke) {}
+    std::optional<int> naechster() {
+        if (m_letzter > 0 && m_letzter < m_decke)
+            return ++m_letzter;
+        const auto id = m_tdm.max_ID_table(m_table, m_column, m_decke);
+        if (id)
+            m_letzter = *id;
+        return id;
+    }
+
+  private:
+    TDM& m_tdm;
+    QString m_table;
+    QString m_column;
+    int m_decke;
+    int m_letzter = 0;
+};
+
 QString spielerText(const QString& vorname, const QString& name) {
     return QStringLiteral("Spieler ") + vorname + QLatin1Char(' ') + name;
 }
 
 } // namespace
+
+struct Anmeldungen::Aufbau {
+    int t_id = 0;
+    QString nichtNutzbar;
+    std::vector<KonkurrenzInfo> konkurrenzen;
+    std::vector<KriteriumInfo> kriterien;
+    std::vector<VorgabeKlasse> vorgabeKlassen; // without a registration's choice
+    std::map<int, QStringList> ketten;         // club -> region abbreviations, own region first
+    std::map<int, std::optional<KonkurrenzBedingung>> bedingungen;
+};
 
 // --- the grid ---------------------------------------------------------------------------
 
@@ -293,7 +326,7 @@ std::vector<KriteriumFeld> Anmeldungen::kriterien(int am_id) {
 
 std::vector<std::pair<int, QString>> Anmeldungen::einzelKonkurrenzen(int t_id) {
     std::vector<std::pair<int, QString>> out;
-    for (const KonkurrenzInfo& k : konkurrenzenDesTurniers(m_db, t_id))
+    for (const KonkurrenzInfo& k : std::vector<KonkurrenzInfo>(aufbau(t_id).konkurrenzen))
         if (k.typ == 1)
             out.emplace_back(k.kn_id, k.kn_bez);
     return out;
@@ -302,22 +335,27 @@ std::vector<std::pair<int, QString>> Anmeldungen::einzelKonkurrenzen(int t_id) {
 // --- the window -------------------------------------------------------------------------
 
 std::vector<KriteriumFeld> Anmeldungen::Kriterium_holen(int t_id, int v_id) {
-    QStringList kette; // own region first
-    QVariant g = m_db.scalar(QStringLiteral("SELECT g_id FROM verein WHERE v_id = :v"),
-                             {{QStringLiteral(":v"), v_id}});
-    QSet<int> gesehen;
-    int id = g.isValid() ? g.toInt() : 0;
-    while (id != 0 && !gesehen.contains(id)) {
-        gesehen.insert(id);
-        Query q = m_db.prepare(QStringLiteral("SELECT abkz, gu_id FROM gebiet WHERE g_id = :g"));
-        q.bind(QStringLiteral(":g"), id).exec();
-        if (!q.next())
-            break;
-        kette << q.toString(0);
-        id = q.toInt(1);
+    Aufbau& a = aufbau(t_id);
+    if (!a.ketten.count(v_id)) {
+        QStringList kette;
+        QVariant g = m_db.scalar(QStringLiteral("SELECT g_id FROM verein WHERE v_id = :v"),
+                                 {{QStringLiteral(":v"), v_id}});
+        QSet<int> gesehen;
+        int id = g.isValid() ? g.toInt() : 0;
+        while (id != 0 && !gesehen.contains(id)) {
+            gesehen.insert(id);
+            Query q = m_db.prepare(QStringLiteral("SELECT abkz, gu_id FROM gebiet WHERE g_id = :g"));
+            q.bind(QStringLiteral(":g"), id).exec();
+            if (!q.next())
+                break;
+            kette << q.toString(0);
+            id = q.toInt(1);
+        }
+        a.ketten[v_id] = kette;
     }
+    const QStringList kette = a.ketten[v_id];
     std::vector<KriteriumFeld> out;
-    for (const KriteriumInfo& k : kriterienDesTurniers(m_db, t_id)) {
+    for (const KriteriumInfo& k : std::vector<KriteriumInfo>(aufbau(t_id).kriterien)) {
         QString wert;
         if (!kette.isEmpty())
             wert = k.stufe >= 1 && k.stufe <= kette.size() ? kette[kette.size() - k.stufe] : kette.first();
@@ -336,7 +374,7 @@ std::vector<KonkurrenzWahl> Anmeldungen::konkurrenzWahl(int t_id, int am_id) {
         for (const MeldungZeile& m : meldungen(am_id))
             gemeldet[m.kn_id] = {m.rech_id, m.ausgelost};
     std::vector<KonkurrenzWahl> out;
-    for (const KonkurrenzInfo& k : konkurrenzenDesTurniers(m_db, t_id)) {
+    for (const KonkurrenzInfo& k : std::vector<KonkurrenzInfo>(aufbau(t_id).konkurrenzen)) {
         KonkurrenzWahl w{k.kn_id, k.kl_id,
                          k.typ,   k.kn_bez + QStringLiteral(" [") + k.stg + QStringLiteral("] ") + k.start,
                          false,   true};
@@ -354,31 +392,58 @@ std::vector<KonkurrenzWahl> Anmeldungen::konkurrenzWahl(int t_id, int am_id) {
     return out;
 }
 
-std::vector<VorgabeKlasse> Anmeldungen::vorgabeKlassen(int t_id, int am_id) {
-    std::vector<VorgabeKlasse> out;
-    Query q = m_db.prepare(QStringLiteral(
-        "SELECT kl_id, kl_bez, vg_id FROM klassen WHERE t_id = :t AND vg_id > 0 ORDER BY kl_id"));
-    q.bind(kT, t_id).exec();
-    std::vector<int> vg;
-    while (q.next() && out.size() < 4) {
-        out.push_back({q.toInt(0), q.toString(1), {}, 0});
-        vg.push_back(q.toInt(2));
+Anmeldungen::Aufbau& Anmeldungen::aufbau(int t_id) {
+    if (m_aufbau && m_aufbau->t_id == t_id)
+        return *m_aufbau;
+    auto a = std::make_shared<Aufbau>();
+    a->t_id = t_id;
+    if (m_db.count(QStringLiteral("SELECT COUNT(*) FROM turniere WHERE t_id = :t"), {{kT, t_id}}) == 0) {
+        a->nichtNutzbar = QStringLiteral("Turnier nicht vorhanden: ") + QString::number(t_id);
+    } else {
+        const Binds b{{kT, t_id}};
+        if (m_db.count(QStringLiteral("SELECT COUNT(*) FROM kriterium WHERE t_id = :t"), b) == 0 ||
+            m_db.count(QStringLiteral("SELECT COUNT(*) FROM tk_turnierhallen WHERE t_id = :t"), b) == 0 ||
+            m_db.count(
+                QStringLiteral("SELECT COUNT(*) FROM konkurrenz kn JOIN klassen kl ON kl.kl_id = kn.kl_id "
+                               "WHERE kl.t_id = :t"),
+                b) == 0)
+            a->nichtNutzbar = QStringLiteral("Anmeldung nicht möglich: Das Turnier braucht mindestens ein "
+                                             "Kriterium, eine Sporthalle und eine Konkurrenz!");
     }
-    for (size_t i = 0; i < out.size(); ++i) {
-        Query s = m_db.prepare(QStringLiteral(
-            "SELECT vg_klid, klasse FROM vg_klasse WHERE vg_id = :vg ORDER BY stufe, vg_klid"));
-        s.bind(QStringLiteral(":vg"), vg[i]).exec();
-        while (s.next())
-            out[i].stufen.emplace_back(s.toInt(0), s.toString(1));
-        if (am_id > 0) {
-            const QVariant v = m_db.scalar(
+    a->konkurrenzen = konkurrenzenDesTurniers(m_db, t_id);
+    a->kriterien = kriterienDesTurniers(m_db, t_id);
+    {
+        Query q = m_db.prepare(QStringLiteral(
+            "SELECT kl_id, kl_bez, vg_id FROM klassen WHERE t_id = :t AND vg_id > 0 ORDER BY kl_id"));
+        q.bind(kT, t_id).exec();
+        std::vector<int> vg;
+        while (q.next() && a->vorgabeKlassen.size() < 4) {
+            a->vorgabeKlassen.push_back({q.toInt(0), q.toString(1), {}, 0});
+            vg.push_back(q.toInt(2));
+        }
+        for (size_t i = 0; i < a->vorgabeKlassen.size(); ++i) {
+            Query s = m_db.prepare(QStringLiteral(
+                "SELECT vg_klid, klasse FROM vg_klasse WHERE vg_id = :vg ORDER BY stufe, vg_klid"));
+            s.bind(QStringLiteral(":vg"), vg[i]).exec();
+            while (s.next())
+                a->vorgabeKlassen[i].stufen.emplace_back(s.toInt(0), s.toString(1));
+        }
+    }
+    m_aufbau = std::move(a);
+    return *m_aufbau;
+}
+
+std::vector<VorgabeKlasse> Anmeldungen::vorgabeKlassen(int t_id, int am_id) {
+    std::vector<VorgabeKlasse> out = aufbau(t_id).vorgabeKlassen;
+    if (am_id > 0)
+        for (VorgabeKlasse& v : out) {
+            const QVariant x = m_db.scalar(
                 QStringLiteral(
                     "SELECT amk.vg_klid FROM amklasse amk JOIN konkurrenz kn ON kn.kn_id = amk.kn_id "
                     "WHERE amk.am_id = :am AND kn.kl_id = :kl ORDER BY kn.kn_id, amk.amk_id LIMIT 1"),
-                {{kAm, am_id}, {QStringLiteral(":kl"), out[i].kl_id}});
-            out[i].vg_klid = v.isValid() ? v.toInt() : 0;
+                {{kAm, am_id}, {QStringLiteral(":kl"), v.kl_id}});
+            v.vg_klid = x.isValid() ? x.toInt() : 0;
         }
-    }
     return out;
 }
 
@@ -437,7 +502,7 @@ std::optional<AnmeldungFormular> Anmeldungen::FormShow(int am_id) {
     std::map<int, QString> gespeichert;
     for (const KriteriumFeld& k : kriterien(am_id))
         gespeichert[k.stufe] = k.wert;
-    for (const KriteriumInfo& k : kriterienDesTurniers(m_db, a->t_id)) {
+    for (const KriteriumInfo& k : std::vector<KriteriumInfo>(aufbau(a->t_id).kriterien)) {
         const QString wert = gespeichert.count(k.stufe) ? gespeichert[k.stufe] : QString();
         f.kriterien.push_back({k.stufe, k.kr_bez, wert});
         e.kriterien[k.stufe] = wert;
@@ -489,17 +554,7 @@ QString Anmeldungen::zuLang(const QString& feld, const QString& text, int n) {
 }
 
 QString Anmeldungen::nichtNutzbar(int t_id) {
-    if (m_db.count(QStringLiteral("SELECT COUNT(*) FROM turniere WHERE t_id = :t"), {{kT, t_id}}) == 0)
-        return QStringLiteral("Turnier nicht vorhanden: ") + QString::number(t_id);
-    const Binds b{{kT, t_id}};
-    if (m_db.count(QStringLiteral("SELECT COUNT(*) FROM kriterium WHERE t_id = :t"), b) == 0 ||
-        m_db.count(QStringLiteral("SELECT COUNT(*) FROM tk_turnierhallen WHERE t_id = :t"), b) == 0 ||
-        m_db.count(QStringLiteral("SELECT COUNT(*) FROM konkurrenz kn JOIN klassen kl ON kl.kl_id = kn.kl_id "
-                                  "WHERE kl.t_id = :t"),
-                   b) == 0)
-        return QStringLiteral("Anmeldung nicht möglich: Das Turnier braucht mindestens ein Kriterium, eine "
-                              "Sporthalle und eine Konkurrenz!");
-    return {};
+    return aufbau(t_id).nichtNutzbar;
 }
 
 bool Anmeldungen::pruefeGemeinsam(int t_id, int am_id, AnmeldungEingabe& e, Prompt& p) {
@@ -527,7 +582,7 @@ bool Anmeldungen::pruefeGemeinsam(int t_id, int am_id, AnmeldungEingabe& e, Prom
         return nein(QStringLiteral("Spieler nicht vorhanden: ") + QString::number(e.sl_id));
     if (!vereinName(m_db, e.v_id))
         return nein(QStringLiteral("Verein nicht vorhanden: ") + QString::number(e.v_id));
-    const std::vector<KonkurrenzInfo> alle = konkurrenzenDesTurniers(m_db, t_id);
+    const std::vector<KonkurrenzInfo> alle = std::vector<KonkurrenzInfo>(aufbau(t_id).konkurrenzen);
     std::vector<int> gewaehlt;
     for (int kn : e.konkurrenzen) {
         if (std::none_of(alle.begin(), alle.end(), [kn](const KonkurrenzInfo& k) { return k.kn_id == kn; }))
@@ -539,7 +594,7 @@ bool Anmeldungen::pruefeGemeinsam(int t_id, int am_id, AnmeldungEingabe& e, Prom
         if (std::find(e.konkurrenzen.begin(), e.konkurrenzen.end(), k.kn_id) != e.konkurrenzen.end())
             gewaehlt.push_back(k.kn_id);
     e.konkurrenzen = gewaehlt;
-    const std::vector<KriteriumInfo> stufen = kriterienDesTurniers(m_db, t_id);
+    const std::vector<KriteriumInfo> stufen = std::vector<KriteriumInfo>(aufbau(t_id).kriterien);
     for (const auto& [stufe, wert] : e.kriterien)
         if (std::none_of(stufen.begin(), stufen.end(),
                          [s = stufe](const KriteriumInfo& k) { return k.stufe == s; }))
@@ -604,16 +659,22 @@ void Anmeldungen::meldungEntfernen(int am_id, int kn_id) {
     m_db.exec(QStringLiteral("DELETE FROM amklasse WHERE am_id = :am AND kn_id = :kn"), b);
 }
 
-bool Anmeldungen::pruefeBedingungen(int am_id, const AnmeldungEingabe& e) {
-    Q_UNUSED(am_id);
+bool Anmeldungen::pruefeBedingungen(int t_id, const AnmeldungEingabe& e) {
     const auto s = spielerInfo(m_db, e.sl_id);
     if (!s)
         return false;
     QStringList fehler;
+    Aufbau& a = aufbau(t_id);
     for (int kn : e.konkurrenzen) {
-        const auto text = Konkurrenz_Check(m_db, m_prompt, kn, s->ges_id + 1, e.qttr, s->gebdatum);
-        if (text && *text != QStringLiteral("OK"))
-            fehler << *text;
+        if (!a.bedingungen.count(kn))
+            a.bedingungen[kn] = konkurrenzBedingung(m_db, kn);
+        if (!a.bedingungen[kn])
+            continue;
+        const CheckErgebnis c = Konkurrenz_Check(*a.bedingungen[kn], s->ges_id + 1, e.qttr, s->gebdatum);
+        for (const QString& m : c.meldungen)
+            m_prompt.warning(m);
+        if (!c.ok())
+            fehler << c.text;
     }
     if (fehler.isEmpty())
         return true;
@@ -624,7 +685,7 @@ bool Anmeldungen::pruefeBedingungen(int am_id, const AnmeldungEingabe& e) {
 }
 
 bool Anmeldungen::pruefeNeu(int t_id, AnmeldungEingabe& e) {
-    return pruefeGemeinsam(t_id, 0, e, m_prompt) && pruefeBedingungen(0, e);
+    return pruefeGemeinsam(t_id, 0, e, m_prompt) && pruefeBedingungen(t_id, e);
 }
 
 bool Anmeldungen::pruefeAendern(int am_id, AnmeldungEingabe& e) {
@@ -633,14 +694,15 @@ bool Anmeldungen::pruefeAendern(int am_id, AnmeldungEingabe& e) {
         m_prompt.warning(QStringLiteral("Anmeldung nicht vorhanden: ") + QString::number(am_id));
         return false;
     }
-    return pruefeGemeinsam(a->t_id, am_id, e, m_prompt) && pruefeBedingungen(am_id, e);
+    return pruefeGemeinsam(a->t_id, am_id, e, m_prompt) && pruefeBedingungen(a->t_id, e);
 }
 
 void Anmeldungen::kriterienSchreiben(WriteScope& s, int t_id, int am_id, const AnmeldungEingabe& e, bool neu,
                                      bool& ok) {
     TDM tdm(s);
+    Schluessel amr(tdm, "amkriterium", "amr_id", kDecke);
     QStringList werte;
-    for (const KriteriumInfo& k : kriterienDesTurniers(m_db, t_id)) {
+    for (const KriteriumInfo& k : std::vector<KriteriumInfo>(aufbau(t_id).kriterien)) {
         const auto it = e.kriterien.find(k.stufe);
         const QString wert = it != e.kriterien.end() ? it->second : QString();
         werte << wert;
@@ -652,7 +714,7 @@ void Anmeldungen::kriterienSchreiben(WriteScope& s, int t_id, int am_id, const A
             if (q.numRowsAffected() > 0)
                 continue;
         }
-        const auto id = tdm.max_ID_table(QStringLiteral("amkriterium"), QStringLiteral("amr_id"), kDecke);
+        const auto id = amr.naechster();
         if (!id) {
             ok = false;
             return;
@@ -715,8 +777,9 @@ std::optional<int> Anmeldungen::schreibeNeu(WriteScope& scope, int t_id, const A
          {QStringLiteral(":nm"), e.nachmeldung ? 1 : 0},
          {QStringLiteral(":stnr"), e.stnr},
          {QStringLiteral(":q"), e.qttr}});
+    Schluessel schluessel(tdm, "amklasse", "amk_id", kDecke);
     for (int kn : e.konkurrenzen) {
-        const auto amk = tdm.max_ID_table(QStringLiteral("amklasse"), QStringLiteral("amk_id"), kDecke);
+        const auto amk = schluessel.naechster();
         if (!amk)
             return std::nullopt;
         m_db.exec(QStringLiteral("INSERT INTO amklasse (amk_id, am_id, kn_id) VALUES (:id, :am, :kn)"),
@@ -754,11 +817,12 @@ bool Anmeldungen::schreibeAendern(WriteScope& scope, int am_id, const AnmeldungE
     for (const MeldungZeile& m : meldungen(am_id))
         vorhanden.insert(m.kn_id);
     TDM tdm(scope);
-    for (const KonkurrenzInfo& k : konkurrenzenDesTurniers(m_db, a->t_id)) {
+    Schluessel schluessel(tdm, "amklasse", "amk_id", kDecke);
+    for (const KonkurrenzInfo& k : std::vector<KonkurrenzInfo>(aufbau(a->t_id).konkurrenzen)) {
         const bool gewaehlt =
             std::find(e.konkurrenzen.begin(), e.konkurrenzen.end(), k.kn_id) != e.konkurrenzen.end();
         if (gewaehlt && !vorhanden.count(k.kn_id)) {
-            const auto amk = tdm.max_ID_table(QStringLiteral("amklasse"), QStringLiteral("amk_id"), kDecke);
+            const auto amk = schluessel.naechster();
             if (!amk)
                 return false;
             m_db.exec(QStringLiteral("INSERT INTO amklasse (amk_id, am_id, kn_id) VALUES (:id, :am, :kn)"),
@@ -1048,7 +1112,7 @@ std::optional<AnmeldungDetail> Anmeldungen::detail(int am_id) {
 std::vector<BaumText> Anmeldungen::baumTexte(int t_id) {
     std::vector<BaumText> out;
     TDM tdm(m_db, m_prompt);
-    for (const KonkurrenzInfo& k : konkurrenzenDesTurniers(m_db, t_id)) {
+    for (const KonkurrenzInfo& k : std::vector<KonkurrenzInfo>(aufbau(t_id).konkurrenzen)) {
         const int n = tdm.klasse_anzahl(k.kn_id, k.typ);
         out.push_back(
             {k.kl_id, k.kn_id,

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -270,7 +271,7 @@ class Anmeldungen {
 
   private:
     bool pruefeGemeinsam(int t_id, int am_id, AnmeldungEingabe& e, Prompt& p);
-    bool pruefeBedingungen(int am_id, const AnmeldungEingabe& e);
+    bool pruefeBedingungen(int t_id, const AnmeldungEingabe& e);
     void kriterienSchreiben(WriteScope& s, int t_id, int am_id, const AnmeldungEingabe& e, bool neu,
                             bool& ok);
     void vorgabeSchreiben(int t_id, int am_id, const AnmeldungEingabe& e);
@@ -280,8 +281,13 @@ class Anmeldungen {
     std::vector<VorgabeKlasse> vorgabeKlassen(int t_id, int am_id);
     std::vector<KonkurrenzWahl> konkurrenzWahl(int t_id, int am_id);
 
+    // The tournament's competitions, criteria and handicap classes, read once per object.
+    struct Aufbau;
+    Aufbau& aufbau(int t_id);
+
     Db& m_db;
     Prompt& m_prompt;
+    std::shared_ptr<Aufbau> m_aufbau;
 };
 
 } // namespace ralivo

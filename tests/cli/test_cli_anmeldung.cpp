@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QSqlRecord>
+#include <memory>
 
 using namespace ralivo;
 using namespace ralivo::test;
@@ -234,4 +235,55 @@ TEST_P(CliAnmeldungTest, RefusalsChangeNothing) {
           QStringList{"competition-check", "1", "3", "", ""},
           QStringList{"registration-change", "1", "--present", "2"}})
         EXPECT_EQ(cli(a).code, 2) << a.join(' ').toStdString();
+}
+
+// Four workstations register 250 players each at the same time, ten per call: every key and
+// every regional key text exists once.
+TEST_P(CliAnmeldungTest, FourProcessesRegisterAThousandPlayersTogether) {
+    {
+        Transaction tx(db());
+        for (int g = 1; g <= 5; ++g)
+            db().exec("INSERT INTO gebiet (g_id, gebiet, abkz, gu_id) VALUES (:g, 'Region', 'R' || CAST(:h "
+                      "AS TEXT), 0)",
+                      {{":g", 100 + g}, {":h", g}});
+        for (int v = 1; v <= 10; ++v)
+            db().exec("INSERT INTO verein (v_id, verein, g_id) VALUES (:v, 'Verein', :g)",
+                      {{":v", 100 + v}, {":g", 101 + v % 5}});
+        for (int s = 1; s <= 1000; ++s)
+            db().exec("INSERT INTO spieler (sl_id, name, vorname, gebdatum, qttr, ges_id, v_id) VALUES "
+                      "(:s, 'SPIELER', 'Vorname', '01.01.1990', '1000', 0, :v)",
+                      {{":s", 1000 + s}, {":v", 101 + s % 10}});
+        tx.commit();
+    }
+    const int runden = 25, prozesse = 4, jeAufruf = 10;
+    int fehler = 0;
+    for (int r = 0; r < runden; ++r) {
+        std::vector<std::unique_ptr<QProcess>> laeufe;
+        for (int p = 0; p < prozesse; ++p) {
+            QStringList args{"register", database().url(), "1", "--competition", "1", "--competition", "2"};
+            for (int i = 0; i < jeAufruf; ++i)
+                args << QString::number(1001 + (p * runden + r) * jeAufruf + i);
+            laeufe.push_back(std::make_unique<QProcess>());
+            laeufe.back()->start(binDir() + "/ralivo-cli", args);
+        }
+        for (auto& l : laeufe) {
+            ASSERT_TRUE(l->waitForFinished(120000));
+            if (l->exitCode() != 0) {
+                ++fehler;
+                ADD_FAILURE() << l->readAllStandardError().toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(fehler, 0);
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM anmeldung WHERE t_id = 1"), 1000);
+    EXPECT_EQ(db().count("SELECT COUNT(DISTINCT am_id) FROM anmeldung"), 1000);
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM amklasse"), 2000);
+    EXPECT_EQ(db().count("SELECT COUNT(DISTINCT amk_id) FROM amklasse"), 2000);
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM amkriterium"), 3000);
+    EXPECT_EQ(db().count("SELECT COUNT(DISTINCT amr_id) FROM amkriterium"), 3000);
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM zd_gebiete"), 5);
+    EXPECT_EQ(db().count("SELECT COUNT(DISTINCT zd_gebiet) FROM zd_gebiete"), 5);
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM anmeldung am LEFT JOIN zd_gebiete zg ON zg.zdg_id = am.zdg_id "
+                         "WHERE zg.zdg_id IS NULL"),
+              0);
 }
