@@ -165,7 +165,7 @@ std::vector<AnmeldungZeile> Anmeldungen::SQLAnmeldungListe(int t_id, int sort, i
             "LEFT JOIN gtyp g ON g.ges_id = sl.ges_id "
             "LEFT JOIN verein v ON v.v_id = am.v_id "
             "LEFT JOIN zd_gebiete zg ON zg.zdg_id = am.zdg_id "
-            "LEFT JOIN (SELECT x.am_id, MIN(k.klstat) AS minklstat, MAX(k.klstat % 10) AS maxaktiv "
+            "%1 JOIN (SELECT x.am_id, MIN(k.klstat) AS minklstat, MAX(k.klstat % 10) AS maxaktiv "
             "FROM amklasse x JOIN konkurrenz k ON k.kn_id = x.kn_id JOIN anmeldung a ON a.am_id = x.am_id "
             "WHERE a.t_id = :t1") +
         nurKn +
@@ -174,13 +174,11 @@ std::vector<AnmeldungZeile> Anmeldungen::SQLAnmeldungListe(int t_id, int sort, i
                        "JOIN konkurrenz k ON k.kn_id = x.kn_id JOIN anmeldung a ON a.am_id = x.am_id "
                        "WHERE a.t_id = :t2 GROUP BY x.am_id) h ON h.am_id = am.am_id "
                        "WHERE am.t_id = :t3");
+    // "Nach Klasse": the inner join keeps only the registrations with an entry in the competition.
+    sql = sql.arg(kn_id > 0 ? QStringLiteral("INNER") : QStringLiteral("LEFT"));
     Binds b{{QStringLiteral(":t1"), t_id}, {QStringLiteral(":t2"), t_id}, {QStringLiteral(":t3"), t_id}};
-    if (kn_id > 0) {
-        sql += QStringLiteral(
-            " AND EXISTS (SELECT 1 FROM amklasse y WHERE y.am_id = am.am_id AND y.kn_id = :kn2)");
+    if (kn_id > 0)
         b.emplace_back(QStringLiteral(":kn1"), kn_id);
-        b.emplace_back(QStringLiteral(":kn2"), kn_id);
-    }
     const QString name = d.orderByName(QStringLiteral("sl.name")) + QStringLiteral(", ") +
                          d.orderByName(QStringLiteral("sl.vorname"));
     sql += QStringLiteral(" ORDER BY ") +

@@ -55,17 +55,15 @@ std::vector<DoppelSpieler> Doppel::QDoppelMixedSpieler(int kn_id) {
     Query q = m_db.prepare(
         QStringLiteral(
             "SELECT am.am_id, sl.name, sl.vorname, sl.gebdatum, sl.ges_id, g.geschlecht, v.verein, "
-            "CASE WHEN EXISTS (SELECT 1 FROM amklasse e WHERE e.am_id = am.am_id AND e.kn_id = :kn1) "
+            "CASE WHEN am.am_id IN (SELECT e.am_id FROM amklasse e WHERE e.kn_id = :kn1) "
             "THEN 1 ELSE 0 END, am.anwesend, am.qttr "
             "FROM anmeldung am LEFT JOIN spieler sl ON sl.sl_id = am.sl_id "
             "LEFT JOIN gtyp g ON g.ges_id = sl.ges_id LEFT JOIN verein v ON v.v_id = am.v_id "
             "WHERE am.t_id = (SELECT kl.t_id FROM konkurrenz k JOIN klassen kl ON kl.kl_id = k.kl_id "
             "WHERE k.kn_id = :kn2) "
-            "AND EXISTS (SELECT 1 FROM amklasse e JOIN konkurrenz k ON k.kn_id = e.kn_id WHERE e.am_id = "
-            "am.am_id "
-            "AND k.kl_id = (SELECT kl_id FROM konkurrenz WHERE kn_id = :kn3)) "
-            "AND NOT EXISTS (SELECT 1 FROM amklasse e WHERE e.am_id = am.am_id AND e.kn_id = :kn4 AND "
-            "e.amd_id > 0) "
+            "AND am.am_id IN (SELECT e.am_id FROM amklasse e JOIN konkurrenz k ON k.kn_id = e.kn_id "
+            "WHERE k.kl_id = (SELECT kl_id FROM konkurrenz WHERE kn_id = :kn3)) "
+            "AND am.am_id NOT IN (SELECT e.am_id FROM amklasse e WHERE e.kn_id = :kn4 AND e.amd_id > 0) "
             "ORDER BY ") +
         d.orderByName(QStringLiteral("v.verein")) + QStringLiteral(", ") +
         d.orderByName(QStringLiteral("sl.name")) + QStringLiteral(", ") +
