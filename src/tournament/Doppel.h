@@ -76,6 +76,11 @@ class Doppel {
     // Players available for pairing, by club, name, first name.
     std::vector<DoppelSpieler> QDoppelMixedSpieler(int kn_id);
     std::vector<DoppelPaar> QDoppelMixedListe(int kn_id);
+    // Export name of the report "Kein Doppel-Mixed Partner" (QDoppelMixedSpielerRP: the rows of
+    // QDoppelMixedSpieler).
+    static QString keinPartnerExportName(const QString& kn_bez) {
+        return QStringLiteral("Kein_DP_") + kn_bez;
+    }
     // Only pairs with both partners; sort 1 "Verein/Gebiet", 2 "Q-TTR".
     std::vector<DoppelPaar> starterliste(int kn_id, int sort);
 

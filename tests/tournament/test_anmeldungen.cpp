@@ -471,3 +471,14 @@ TEST_P(AnmeldungenTest, RatingChangeRecomputesPairRating) {
     ASSERT_TRUE(am().aendern(2, f->eingabe));
     EXPECT_EQ(db().scalar("SELECT dqttr FROM amdoppel").toString(), "3000");
 }
+
+TEST_P(AnmeldungenTest, ReachedKeyCeilingSavesNothing) {
+    db().exec("INSERT INTO zd_gebiete (zdg_id, zd_gebiet) VALUES (9999, 'voll')");
+    EXPECT_FALSE(anmelden(1, {1}));
+    EXPECT_EQ(prompt.lastText(), "Max. Anzahl an ID für Tabelle:zd_gebiete erreicht!");
+    EXPECT_EQ(anzahl("anmeldung") + anzahl("amklasse") + anzahl("amkriterium"), 0);
+    db().exec("INSERT INTO anmeldung (am_id, t_id, v_id, sl_id) VALUES (99999, 2, 1, 1)");
+    EXPECT_FALSE(anmelden(3, {1}));
+    EXPECT_EQ(prompt.lastText(), "Max. Anzahl an ID für Tabelle:anmeldung erreicht!");
+    EXPECT_EQ(anzahl("anmeldung"), 1);
+}
