@@ -132,7 +132,7 @@ TEST_P(AnmeldungenTest, RatingIsCheckedBeforeTheConditionQuestion) {
     EXPECT_EQ(zeilen("SELECT kn_id FROM amklasse WHERE am_id = 1 ORDER BY amk_id"),
               (QStringList{"1", "3", "4"}));
 
-    // An unreadable birth date adds the part and says why.
+    // An unreadable birth date adds its text and says why.
     prompt.answer(Prompt::Answer::Yes);
     auto f = am().formularNeu(1, 6);
     f->eingabe.konkurrenzen = {4};

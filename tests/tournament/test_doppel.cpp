@@ -179,6 +179,13 @@ TEST_P(DoppelTest, RefusalsChangeNothing) {
     EXPECT_FALSE(dp().neuesPaar(2, 77));
     EXPECT_EQ(prompt.lastText(), "Anmeldung nicht vorhanden: 77");
     EXPECT_TRUE(dp().QDoppelMixedListe(2)[0].ausgelost);
+    // The registration window keeps the placed pair's entry.
+    const auto f = Anmeldungen(db(), prompt).FormShow(2);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->konkurrenzen[1].kn_id, 2);
+    EXPECT_TRUE(f->konkurrenzen[1].gewaehlt);
+    EXPECT_FALSE(f->konkurrenzen[1].aenderbar);
+    EXPECT_TRUE(f->konkurrenzen[0].aenderbar);
     db().exec("DELETE FROM amklasse WHERE am_id = 3");
     EXPECT_FALSE(dp().neuesPaar(2, 5));
     EXPECT_EQ(prompt.lastText(),

@@ -58,7 +58,7 @@ const Fall faelle[] = {
     {"blank rating without window", frei, 1, " ", "", "OK", ""},
     {"open rating window", ab900, 1, "5000", "", "OK", ""},
     {"open rating window fails", ab900, 1, "899", "", " Stark TTR:[899] - (900-0)", ""},
-    {"every part in order", alles, 1, "", "01.01.2000",
+    {"every condition in order", alles, 1, "", "01.01.2000",
      " Mädchen Geschlecht: [männlich] - (weiblich) Stichtag: [01.01.2000] - (01.01.2008-31.12.2010) TTR:[0] "
      "- "
      "(1000-1500)",
