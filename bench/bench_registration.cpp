@@ -6,8 +6,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -181,5 +184,46 @@ void BM_DoppelListen(benchmark::State& state) {
     state.counters["zeilen"] = static_cast<double>(state.range(0) == 0 ? spieler : paare);
 }
 BENCHMARK(BM_DoppelListen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// End to end: ten "ralivo-cli register" calls of 200 players each, then "ralivo-cli entries"
+// over the 2,000 registrations.
+QString cli() {
+    return QFileInfo(QStringLiteral(RALIVO_TEMPLATE)).dir().filePath(QStringLiteral("../ralivo-cli"));
+}
+
+void BM_CliRegister10x200(benchmark::State& state) {
+    int lauf = 0;
+    double entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = daten().dir.filePath(QStringLiteral("cli%1.sqlite").arg(lauf++));
+        QFile::copy(daten().leer, path);
+        state.ResumeTiming();
+        for (int c = 0; c < 10; ++c) {
+            QStringList args{QStringLiteral("register"), path, QStringLiteral("1")};
+            for (int i = 0; i < 200; ++i)
+                args << QString::number(1 + (c * 200 + i) * 50);
+            args << QStringLiteral("--competition") << QString::number(1 + c % 10)
+                 << QStringLiteral("--competition") << QString::number(1 + (c + 1) % 10)
+                 << QStringLiteral("--competition") << QString::number(1 + (c + 2) % 10);
+            QProcess p;
+            p.start(cli(), args);
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                state.SkipWithError("register failed");
+        }
+        state.PauseTiming();
+        QElapsedTimer uhr;
+        uhr.start();
+        QProcess p;
+        p.start(cli(), {QStringLiteral("entries"), path, QStringLiteral("1")});
+        if (!p.waitForFinished(60000) || p.readAllStandardOutput().count('\n') != kAnmeldungen)
+            state.SkipWithError("entries failed");
+        entries = static_cast<double>(uhr.elapsed());
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+    state.counters["entries_ms"] = entries;
+}
+BENCHMARK(BM_CliRegister10x200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -185,6 +185,7 @@ std::vector<AnmeldungZeile> Anmeldungen::SQLAnmeldungListe(int t_id, int sort, i
            (sort == 2 ? d.orderByName(QStringLiteral("v.verein")) + QStringLiteral(", ") : QString()) + name +
            QStringLiteral(", am.am_id");
     Query q = m_db.prepare(sql);
+    q.raw().setForwardOnly(true); // read once, row by row
     q.bind(b).exec();
     std::vector<AnmeldungZeile> out;
     while (q.next()) {
