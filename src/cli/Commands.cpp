@@ -56,6 +56,27 @@ const char* const kUsage =
     "  ko-field DB AL_ID SY_ID | ko-field DB AL_ID --delete   KO-Feld anlegen, ändern, löschen\n"
     "  fields DB AL_ID | positions DB AL_ID | matches DB AL_ID   Felder, Startplätze, Spiele\n"
     "  unplaced DB AL_ID [--sort 1..5]   nicht verplante Teilnehmer\n"
+    "  register DB T_ID SL_ID... [--competition K_ID]... [--club V_ID] [--stnr TEXT] [--rating TEXT]\n"
+    "           [--present] [--late] [--criterion STUFE=WERT]... [--handicap KL_ID=VG_KLID]... [--yes]\n"
+    "  registration-change DB AM_ID [--add K_ID]... [--remove K_ID]... [--player SL_ID] [--club V_ID]\n"
+    "           [--stnr TEXT] [--rating TEXT] [--present 0|1] [--late 0|1] [--criterion STUFE=WERT]...\n"
+    "           [--handicap KL_ID=VG_KLID]... [--yes]\n"
+    "  unregister DB AM_ID... [--entries]   Anmeldungen löschen\n"
+    "  presence DB AM_ID...                An-/Abwesend umschalten\n"
+    "  presence-reset DB T_ID              Anwesend alle zurücksetzen\n"
+    "  pair-new DB K_ID AM_ID [--yes]      neues Doppel/Mixed\n"
+    "  pair-set DB AMD_ID 1|2 AM_ID [--yes]   Partner ändern\n"
+    "  pair-delete DB AMD_ID               Doppel/Mixed löschen\n"
+    "  entries DB T_ID [K_ID] [--sort name|club]   Anmeldeliste\n"
+    "  registration DB AM_ID               eine Anmeldung\n"
+    "  competition-check DB K_ID 1|2 QTTR GEBURTSDATUM\n"
+    "  entry-check DB                      Teilnehmer Konkurrenz Check\n"
+    "  pairs DB K_ID                       Doppel/Mixedpaarungen\n"
+    "  pair-candidates DB K_ID             Teilnehmer für Doppel\n"
+    "  list DB teilnehmer T_ID [--sort startnummer|verein|spieler|qttr]\n"
+    "  list DB starter K_ID [--sort verein|spieler|qttr]\n"
+    "  list DB vereine T_ID | list DB vereine-konkurrenz T_ID\n"
+    "  list DB doppel-starter K_ID [--sort verein|qttr]\n"
     "DB ist eine SQLite-Datei oder postgresql://benutzer@host:port/datenbank";
 
 DbDescriptor descriptorOf(const QString& text) {
@@ -166,6 +187,21 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("positions"), cmdPositions},
         {QStringLiteral("matches"), cmdMatches},
         {QStringLiteral("unplaced"), cmdUnplaced},
+        {QStringLiteral("register"), cmdRegister},
+        {QStringLiteral("registration-change"), cmdRegistrationChange},
+        {QStringLiteral("unregister"), cmdUnregister},
+        {QStringLiteral("presence"), cmdPresence},
+        {QStringLiteral("presence-reset"), cmdPresenceReset},
+        {QStringLiteral("entries"), cmdEntries},
+        {QStringLiteral("registration"), cmdRegistration},
+        {QStringLiteral("competition-check"), cmdCompetitionCheck},
+        {QStringLiteral("entry-check"), cmdEntryCheck},
+        {QStringLiteral("list"), cmdList},
+        {QStringLiteral("pairs"), cmdPairs},
+        {QStringLiteral("pair-candidates"), cmdPairCandidates},
+        {QStringLiteral("pair-new"), cmdPairNew},
+        {QStringLiteral("pair-set"), cmdPairSet},
+        {QStringLiteral("pair-delete"), cmdPairDelete},
     };
     if (args.isEmpty())
         throw ArgumentError();

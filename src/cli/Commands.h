@@ -69,5 +69,20 @@ int cmdFields(const QStringList& args, QTextStream& out);
 int cmdPositions(const QStringList& args, QTextStream& out);
 int cmdMatches(const QStringList& args, QTextStream& out);
 int cmdUnplaced(const QStringList& args, QTextStream& out);
+int cmdRegister(const QStringList& args, QTextStream& out);
+int cmdRegistrationChange(const QStringList& args, QTextStream& out);
+int cmdUnregister(const QStringList& args, QTextStream& out);
+int cmdPresence(const QStringList& args, QTextStream& out);
+int cmdPresenceReset(const QStringList& args, QTextStream& out);
+int cmdEntries(const QStringList& args, QTextStream& out);
+int cmdRegistration(const QStringList& args, QTextStream& out);
+int cmdCompetitionCheck(const QStringList& args, QTextStream& out);
+int cmdEntryCheck(const QStringList& args, QTextStream& out);
+int cmdList(const QStringList& args, QTextStream& out);
+int cmdPairs(const QStringList& args, QTextStream& out);
+int cmdPairCandidates(const QStringList& args, QTextStream& out);
+int cmdPairNew(const QStringList& args, QTextStream& out);
+int cmdPairSet(const QStringList& args, QTextStream& out);
+int cmdPairDelete(const QStringList& args, QTextStream& out);
 
 } // namespace ralivo::cli
