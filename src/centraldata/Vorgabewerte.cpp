@@ -139,35 +139,43 @@ void Vorgabewerte::setzen(int al_id) {
     // Both tables are fixed names of the program, never user text.
     const QString teilnehmer = b->einzel ? QStringLiteral("amklasse") : QStringLiteral("amdoppel");
     const QString schluessel = b->einzel ? QStringLiteral("amk_id") : QStringLiteral("amd_id");
-    Query q = m_db.prepare(
-        QStringLiteral(
-            "SELECT e.erg_id, e.vg_wert, ka.vg_klid, ka.stufe, kb.vg_klid, kb.stufe FROM sb_ergebnisse e "
-            "INNER JOIN al_systemfeld f ON f.syf_id = e.syf_id "
-            "INNER JOIN al_starterfeld s1 ON s1.syf_id = e.syf_id AND s1.posnr = e.sp1 "
-            "INNER JOIN al_starterfeld s2 ON s2.syf_id = e.syf_id AND s2.posnr = e.sp2 "
-            "LEFT JOIN %1 ta ON ta.%2 = s1.amkd_id LEFT JOIN %1 tb ON tb.%2 = s2.amkd_id "
-            "LEFT JOIN vg_klasse ka ON ka.vg_klid = ta.vg_klid AND ka.vg_id = :v1 "
-            "LEFT JOIN vg_klasse kb ON kb.vg_klid = tb.vg_klid AND kb.vg_id = :v2 "
-            "WHERE f.al_id = :a AND e.status IN (0, 2) AND s1.amkd_id > 0 AND s1.amkd_id < :bye1 "
-            "AND s2.amkd_id > 0 AND s2.amkd_id < :bye2 ORDER BY e.erg_id")
-            .arg(teilnehmer, schluessel));
-    q.bind(QStringLiteral(":v1"), b->vg_id)
-        .bind(QStringLiteral(":v2"), b->vg_id)
+    // The level of every position that holds a participant, read once.
+    struct Stelle {
+        int vg_klid = 0;
+        int stufe = 0;
+    };
+    Query p =
+        m_db.prepare(QStringLiteral("SELECT s.syf_id, s.posnr, k.vg_klid, k.stufe FROM al_starterfeld s "
+                                    "INNER JOIN al_systemfeld f ON f.syf_id = s.syf_id "
+                                    "LEFT JOIN %1 t ON t.%2 = s.amkd_id "
+                                    "LEFT JOIN vg_klasse k ON k.vg_klid = t.vg_klid AND k.vg_id = :v "
+                                    "WHERE f.al_id = :a AND s.amkd_id > 0 AND s.amkd_id < :bye "
+                                    "ORDER BY s.stf_id DESC")
+                         .arg(teilnehmer, schluessel));
+    p.bind(QStringLiteral(":v"), b->vg_id)
         .bind(QStringLiteral(":a"), al_id)
-        .bind(QStringLiteral(":bye1"), kFreilos)
-        .bind(QStringLiteral(":bye2"), kFreilos)
+        .bind(QStringLiteral(":bye"), kFreilos)
         .exec();
+    std::map<std::pair<int, int>, Stelle> stellen;
+    while (p.next())
+        stellen[{p.toInt(0), p.toInt(1)}] = {p.value(2).isNull() ? 0 : p.toInt(2), p.toInt(3)};
+    p.finish();
+    Query q =
+        m_db.prepare(QStringLiteral("SELECT e.erg_id, e.vg_wert, e.syf_id, e.sp1, e.sp2 FROM sb_ergebnisse e "
+                                    "INNER JOIN al_systemfeld f ON f.syf_id = e.syf_id "
+                                    "WHERE f.al_id = :a AND e.status IN (0, 2) ORDER BY e.erg_id"));
+    q.bind(QStringLiteral(":a"), al_id).exec();
     struct Spiel {
         int erg_id, alt, a, stufeA, b, stufeB;
     };
     std::vector<Spiel> spiele;
-    int letzte = -1;
     while (q.next()) {
-        if (q.toInt(0) == letzte)
-            continue; // a start position or participant stored twice counts once
-        letzte = q.toInt(0);
-        spiele.push_back({q.toInt(0), q.toInt(1), q.value(2).isNull() ? 0 : q.toInt(2), q.toInt(3),
-                          q.value(4).isNull() ? 0 : q.toInt(4), q.toInt(5)});
+        const auto s1 = stellen.find({q.toInt(2), q.toInt(3)});
+        const auto s2 = stellen.find({q.toInt(2), q.toInt(4)});
+        if (s1 == stellen.end() || s2 == stellen.end())
+            continue; // a side without participant
+        spiele.push_back({q.toInt(0), q.toInt(1), s1->second.vg_klid, s1->second.stufe, s2->second.vg_klid,
+                          s2->second.stufe});
     }
     q.finish();
     // The value rows of the tournament, read once.
