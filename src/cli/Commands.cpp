@@ -77,6 +77,19 @@ const char* const kUsage =
     "  list DB starter K_ID [--sort verein|spieler|qttr]\n"
     "  list DB vereine T_ID | list DB vereine-konkurrenz T_ID\n"
     "  list DB doppel-starter K_ID [--sort verein|qttr]\n"
+    "  umpires DB T_ID | umpire-options DB T_ID   feste Schiedsrichter, wählbare Tische und Konkurrenzen\n"
+    "  umpire-add DB T_ID N_ID [--srti 0|1] [--tables TS,TS] [--srkn 0|1] [--competitions KN,KN]\n"
+    "      [--status 0|1]   neuer Schiedsrichter\n"
+    "  umpire-change DB SR_ID [--n-id N] [wie umpire-add] | umpire-delete DB SR_ID\n"
+    "  umpire-activate DB SR_ID ... | umpire-deactivate DB SR_ID ...\n"
+    "  handicaps DB | handicap-show DB VG_ID   Vorgabeturniere, Klassen und Punkteraster\n"
+    "  handicap-new DB NAME [--doppel hoechster|mittelwert] | handicap-change DB VG_ID NAME [--doppel ...]\n"
+    "  handicap-delete DB VG_ID\n"
+    "  handicap-level-add DB VG_ID NAME | handicap-level-rename DB VG_KLID NAME\n"
+    "  handicap-level-delete DB VG_KLID | handicap-level-move DB VG_KLID hoeher|tiefer\n"
+    "  handicap-set DB VG_ID KLASSE_Z KLASSE_S PUNKTE   Vorgabe setzen (KLASSE: Name oder #VG_KLID)\n"
+    "  handicap DB VG_ID KLASSE1 KLASSE2   Vorgabe eines Spiels (- für keine Klasse)\n"
+    "  handicap-apply DB AL_ID | handicap-pair DB AMD_ID   Vorgaben einer Auslosung, Klasse eines Doppels\n"
     "DB ist eine SQLite-Datei oder postgresql://benutzer@host:port/datenbank";
 
 DbDescriptor descriptorOf(const QString& text) {
@@ -202,6 +215,26 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("pair-new"), cmdPairNew},
         {QStringLiteral("pair-set"), cmdPairSet},
         {QStringLiteral("pair-delete"), cmdPairDelete},
+        {QStringLiteral("umpires"), cmdUmpires},
+        {QStringLiteral("umpire-options"), cmdUmpireOptions},
+        {QStringLiteral("umpire-add"), cmdUmpireAdd},
+        {QStringLiteral("umpire-change"), cmdUmpireChange},
+        {QStringLiteral("umpire-delete"), cmdUmpireDelete},
+        {QStringLiteral("umpire-activate"), cmdUmpireActivate},
+        {QStringLiteral("umpire-deactivate"), cmdUmpireDeactivate},
+        {QStringLiteral("handicaps"), cmdHandicaps},
+        {QStringLiteral("handicap-new"), cmdHandicapNew},
+        {QStringLiteral("handicap-change"), cmdHandicapChange},
+        {QStringLiteral("handicap-delete"), cmdHandicapDelete},
+        {QStringLiteral("handicap-level-add"), cmdHandicapLevelAdd},
+        {QStringLiteral("handicap-level-rename"), cmdHandicapLevelRename},
+        {QStringLiteral("handicap-level-delete"), cmdHandicapLevelDelete},
+        {QStringLiteral("handicap-level-move"), cmdHandicapLevelMove},
+        {QStringLiteral("handicap-set"), cmdHandicapSet},
+        {QStringLiteral("handicap-show"), cmdHandicapShow},
+        {QStringLiteral("handicap"), cmdHandicap},
+        {QStringLiteral("handicap-apply"), cmdHandicapApply},
+        {QStringLiteral("handicap-pair"), cmdHandicapPair},
     };
     if (args.isEmpty())
         throw ArgumentError();

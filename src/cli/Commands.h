@@ -84,5 +84,25 @@ int cmdPairCandidates(const QStringList& args, QTextStream& out);
 int cmdPairNew(const QStringList& args, QTextStream& out);
 int cmdPairSet(const QStringList& args, QTextStream& out);
 int cmdPairDelete(const QStringList& args, QTextStream& out);
+int cmdUmpires(const QStringList& args, QTextStream& out);
+int cmdUmpireOptions(const QStringList& args, QTextStream& out);
+int cmdUmpireAdd(const QStringList& args, QTextStream& out);
+int cmdUmpireChange(const QStringList& args, QTextStream& out);
+int cmdUmpireDelete(const QStringList& args, QTextStream& out);
+int cmdUmpireActivate(const QStringList& args, QTextStream& out);
+int cmdUmpireDeactivate(const QStringList& args, QTextStream& out);
+int cmdHandicaps(const QStringList& args, QTextStream& out);
+int cmdHandicapNew(const QStringList& args, QTextStream& out);
+int cmdHandicapChange(const QStringList& args, QTextStream& out);
+int cmdHandicapDelete(const QStringList& args, QTextStream& out);
+int cmdHandicapLevelAdd(const QStringList& args, QTextStream& out);
+int cmdHandicapLevelRename(const QStringList& args, QTextStream& out);
+int cmdHandicapLevelDelete(const QStringList& args, QTextStream& out);
+int cmdHandicapLevelMove(const QStringList& args, QTextStream& out);
+int cmdHandicapSet(const QStringList& args, QTextStream& out);
+int cmdHandicapShow(const QStringList& args, QTextStream& out);
+int cmdHandicap(const QStringList& args, QTextStream& out);
+int cmdHandicapApply(const QStringList& args, QTextStream& out);
+int cmdHandicapPair(const QStringList& args, QTextStream& out);
 
 } // namespace ralivo::cli

@@ -145,8 +145,8 @@ struct Anmeldungen::Aufbau {
     QString nichtNutzbar;
     std::vector<KonkurrenzInfo> konkurrenzen;
     std::vector<KriteriumInfo> kriterien;
-    std::vector<VorgabeKlasse> vorgabeKlassen; // without a registration's choice
-    std::map<int, QStringList> ketten;         // club -> region abbreviations, own region first
+    std::vector<VorgabeKlassenWahl> vorgabeKlassen; // without a registration's choice
+    std::map<int, QStringList> ketten;              // club -> region abbreviations, own region first
     std::map<int, std::optional<KonkurrenzBedingung>> bedingungen;
 };
 
@@ -432,10 +432,10 @@ Anmeldungen::Aufbau& Anmeldungen::aufbau(int t_id) {
     return *m_aufbau;
 }
 
-std::vector<VorgabeKlasse> Anmeldungen::vorgabeKlassen(int t_id, int am_id) {
-    std::vector<VorgabeKlasse> out = aufbau(t_id).vorgabeKlassen;
+std::vector<VorgabeKlassenWahl> Anmeldungen::vorgabeKlassen(int t_id, int am_id) {
+    std::vector<VorgabeKlassenWahl> out = aufbau(t_id).vorgabeKlassen;
     if (am_id > 0)
-        for (VorgabeKlasse& v : out) {
+        for (VorgabeKlassenWahl& v : out) {
             const QVariant x = m_db.scalar(
                 QStringLiteral(
                     "SELECT amk.vg_klid FROM amklasse amk JOIN konkurrenz kn ON kn.kn_id = amk.kn_id "
@@ -507,7 +507,7 @@ std::optional<AnmeldungFormular> Anmeldungen::FormShow(int am_id) {
         e.kriterien[k.stufe] = wert;
     }
     f.vorgabeKlassen = vorgabeKlassen(a->t_id, am_id);
-    for (const VorgabeKlasse& v : f.vorgabeKlassen)
+    for (const VorgabeKlassenWahl& v : f.vorgabeKlassen)
         e.vorgabe[v.kl_id] = v.vg_klid;
     return f;
 }
@@ -599,10 +599,10 @@ bool Anmeldungen::pruefeGemeinsam(int t_id, int am_id, AnmeldungEingabe& e, Prom
                          [s = stufe](const KriteriumInfo& k) { return k.stufe == s; }))
             return nein(QStringLiteral("Kein Kriterium der Stufe ") + QString::number(stufe) +
                         QStringLiteral(" im Turnier!"));
-    const std::vector<VorgabeKlasse> vk = vorgabeKlassen(t_id, 0);
+    const std::vector<VorgabeKlassenWahl> vk = vorgabeKlassen(t_id, 0);
     for (const auto& [kl, stufe] : e.vorgabe) {
-        const auto it =
-            std::find_if(vk.begin(), vk.end(), [k = kl](const VorgabeKlasse& v) { return v.kl_id == k; });
+        const auto it = std::find_if(vk.begin(), vk.end(),
+                                     [k = kl](const VorgabeKlassenWahl& v) { return v.kl_id == k; });
         if (it == vk.end())
             return nein(QStringLiteral("Keine Vorgabeklasse des Turniers: ") + QString::number(kl));
         if (stufe != 0 && std::none_of(it->stufen.begin(), it->stufen.end(),
@@ -746,7 +746,7 @@ void Anmeldungen::kriterienSchreiben(WriteScope& s, int t_id, int am_id, const A
 }
 
 void Anmeldungen::vorgabeSchreiben(int t_id, int am_id, const AnmeldungEingabe& e) {
-    for (const VorgabeKlasse& v : vorgabeKlassen(t_id, 0)) {
+    for (const VorgabeKlassenWahl& v : vorgabeKlassen(t_id, 0)) {
         const auto it = e.vorgabe.find(v.kl_id);
         m_db.exec(QStringLiteral("UPDATE amklasse SET vg_klid = :vg WHERE am_id = :am AND kn_id IN "
                                  "(SELECT kn_id FROM konkurrenz WHERE kl_id = :kl)"),

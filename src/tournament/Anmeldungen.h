@@ -95,7 +95,7 @@ struct KonkurrenzWahl {
 };
 
 // A class of "Vorgabeturnier: Spielklassen": its levels and the chosen one (0 none).
-struct VorgabeKlasse {
+struct VorgabeKlassenWahl {
     int kl_id = 0;
     QString kl_bez;
     std::vector<std::pair<int, QString>> stufen; // vg_klid, klasse
@@ -127,7 +127,7 @@ struct AnmeldungFormular {
     QString verein;
     std::vector<KonkurrenzWahl> konkurrenzen;
     std::vector<KriteriumFeld> kriterien;
-    std::vector<VorgabeKlasse> vorgabeKlassen;
+    std::vector<VorgabeKlassenWahl> vorgabeKlassen;
 };
 
 // A player the search dialog offers.
@@ -278,7 +278,7 @@ class Anmeldungen {
     // False (with a message) when the entry cannot be removed.
     bool meldungEntfernbar(int am_id, int kn_id, Prompt& p);
     void meldungEntfernen(int am_id, int kn_id);
-    std::vector<VorgabeKlasse> vorgabeKlassen(int t_id, int am_id);
+    std::vector<VorgabeKlassenWahl> vorgabeKlassen(int t_id, int am_id);
     std::vector<KonkurrenzWahl> konkurrenzWahl(int t_id, int am_id);
 
     // The tournament's competitions, criteria and handicap classes, read once per object.
