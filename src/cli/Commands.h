@@ -69,5 +69,21 @@ int cmdFields(const QStringList& args, QTextStream& out);
 int cmdPositions(const QStringList& args, QTextStream& out);
 int cmdMatches(const QStringList& args, QTextStream& out);
 int cmdUnplaced(const QStringList& args, QTextStream& out);
+int cmdHallAdd(const QStringList& args, QTextStream& out);
+int cmdHallChange(const QStringList& args, QTextStream& out);
+int cmdHallDelete(const QStringList& args, QTextStream& out);
+int cmdLayoutAdd(const QStringList& args, QTextStream& out);
+int cmdLayoutChange(const QStringList& args, QTextStream& out);
+int cmdLayoutDelete(const QStringList& args, QTextStream& out);
+int cmdTableSet(const QStringList& args, QTextStream& out);
+int cmdTableDelete(const QStringList& args, QTextStream& out);
+int cmdTableLock(const QStringList& args, QTextStream& out);
+int cmdTableUnlock(const QStringList& args, QTextStream& out);
+int cmdTableOnline(const QStringList& args, QTextStream& out);
+int cmdHalls(const QStringList& args, QTextStream& out);
+int cmdHallRaster(const QStringList& args, QTextStream& out);
+int cmdHallPicture(const QStringList& args, QTextStream& out);
+int cmdHallExport(const QStringList& args, QTextStream& out);
+int cmdHallImport(const QStringList& args, QTextStream& out);
 
 } // namespace ralivo::cli
