@@ -57,6 +57,30 @@ int zahl(const XmlElement& e, const QString& attribut, qint64 min, qint64 max, s
 
 constexpr qint64 kSchluesselMax = 2147483647;
 
+// Keys of one table within one write: largest + 1 once, then counted on. Past the ceiling
+// the allocation runs once more, so that its message is the usual one.
+class Schluesselfolge {
+  public:
+    Schluesselfolge(TDM& tdm, QString table, QString column, int ceiling)
+        : m_tdm(tdm), m_table(std::move(table)), m_column(std::move(column)), m_ceiling(ceiling) {}
+    std::optional<int> naechster() {
+        if (m_next == 0 || m_next > m_ceiling) {
+            const std::optional<int> k = m_tdm.max_ID_table(m_table, m_column, m_ceiling);
+            if (!k)
+                return std::nullopt;
+            m_next = *k;
+        }
+        return m_next++;
+    }
+
+  private:
+    TDM& m_tdm;
+    QString m_table;
+    QString m_column;
+    int m_ceiling;
+    int m_next = 0;
+};
+
 void laenge(const XmlElement& e, const QString& attribut, int max) {
     if (e.wert(attribut).size() > max)
         fehler(e, attribut + QStringLiteral(" ist länger als ") + QString::number(max) +
@@ -304,6 +328,15 @@ HallenAustausch::importieren(const HallenDatei& datei, const std::vector<int>& h
     try {
         WriteScope tx(m_db, m_prompt);
         TDM tdm(tx);
+        Schluesselfolge anschriften(tdm, QStringLiteral("name"), QStringLiteral("n_id"), kDeckeAnschrift);
+        Schluesselfolge hallen(tdm, QStringLiteral("zd_halle"), QStringLiteral("ha_id"), kDeckeHalle);
+        Schluesselfolge aufbauten(tdm, QStringLiteral("zd_hallenaufbau"), QStringLiteral("hab_id"),
+                                  kDeckeHalle);
+        Schluesselfolge tischSchluessel(tdm, QStringLiteral("zd_tische"), QStringLiteral("ts_id"),
+                                        kDeckeTisch);
+        Query tischNeu = m_db.prepare(QStringLiteral(
+            "INSERT INTO zd_tische (ts_id, hab_id, ti_nr, ti_x, ti_y, ti_hq, ti_sperre, ti_srz, "
+            "ti_srz_user, ti_srz_status) VALUES (:t, :a, :n, :x, :y, :q, :s, :o, :u, :st)"));
         for (const HallenImportDaten* z : auswahl) {
             TFeldInfoListe uebersetzt;
             auto text = [](const XmlElement& e, const QString& a) { return Utils::feldText(e.wert(a)); };
@@ -322,8 +355,7 @@ HallenAustausch::importieren(const HallenDatei& datei, const std::vector<int>& h
                 if (gefunden.isValid()) {
                     n_id = gefunden.toInt();
                 } else {
-                    const std::optional<int> neu =
-                        tdm.max_ID_table(QStringLiteral("name"), QStringLiteral("n_id"), kDeckeAnschrift);
+                    const std::optional<int> neu = anschriften.naechster();
                     if (!neu)
                         return std::nullopt;
                     n_id = *neu;
@@ -353,8 +385,7 @@ HallenAustausch::importieren(const HallenDatei& datei, const std::vector<int>& h
             if (halle.isValid()) {
                 ha_id = halle.toInt();
             } else {
-                const std::optional<int> neu =
-                    tdm.max_ID_table(QStringLiteral("zd_halle"), QStringLiteral("ha_id"), kDeckeHalle);
+                const std::optional<int> neu = hallen.naechster();
                 if (!neu)
                     return std::nullopt;
                 ha_id = *neu;
@@ -367,8 +398,7 @@ HallenAustausch::importieren(const HallenDatei& datei, const std::vector<int>& h
                 melden(QStringLiteral("Insert Halle ") + text(h, "ha_lokal1"));
             }
             const XmlElement& a = z->aufbau;
-            const std::optional<int> hab_id =
-                tdm.max_ID_table(QStringLiteral("zd_hallenaufbau"), QStringLiteral("hab_id"), kDeckeHalle);
+            const std::optional<int> hab_id = aufbauten.naechster();
             if (!hab_id)
                 return std::nullopt;
             m_db.exec(
@@ -382,18 +412,14 @@ HallenAustausch::importieren(const HallenDatei& datei, const std::vector<int>& h
                  {QStringLiteral(":u"), text(a, "ha_url")}});
             melden(QStringLiteral("Insert Hallenaufbau ") + text(a, "hab_bez"));
             for (const XmlElement& t : z->tische) {
-                const std::optional<int> ts_id =
-                    tdm.max_ID_table(QStringLiteral("zd_tische"), QStringLiteral("ts_id"), kDeckeTisch);
+                const std::optional<int> ts_id = tischSchluessel.naechster();
                 if (!ts_id)
                     return std::nullopt;
                 auto zahlWert = [&](const char* s) {
                     return t.wert(QString::fromLatin1(s)).trimmed().toInt();
                 };
-                m_db.exec(QStringLiteral(
-                              "INSERT INTO zd_tische (ts_id, hab_id, ti_nr, ti_x, ti_y, ti_hq, ti_sperre, "
-                              "ti_srz, ti_srz_user, ti_srz_status) VALUES (:t, :a, :n, :x, :y, :q, :s, "
-                              ":o, :u, :st)"),
-                          {{QStringLiteral(":t"), *ts_id},
+                tischNeu
+                    .bind({{QStringLiteral(":t"), *ts_id},
                            {QStringLiteral(":a"), *hab_id},
                            {QStringLiteral(":n"), zahlWert("ti_nr")},
                            {QStringLiteral(":x"), zahlWert("ti_x")},
@@ -402,7 +428,8 @@ HallenAustausch::importieren(const HallenDatei& datei, const std::vector<int>& h
                            {QStringLiteral(":s"), zahlWert("ti_sperre")},
                            {QStringLiteral(":o"), zahlWert("ti_srz")},
                            {QStringLiteral(":u"), sqlText(t.wert(QStringLiteral("ti_srz_user")))},
-                           {QStringLiteral(":st"), sqlText(t.wert(QStringLiteral("ti_srz_status")))}});
+                           {QStringLiteral(":st"), sqlText(t.wert(QStringLiteral("ti_srz_status")))}})
+                    .exec();
                 melden(QStringLiteral("Insert Tisch Nr. ") + QString::number(zahlWert("ti_nr")));
             }
         }
