@@ -48,6 +48,9 @@ struct AufbauZeile {
     int ha_y = 0;
     QString ha_url;
     int tische = 0;
+
+    // "Ergebniseingabe ONLINE initialisieren" needs the layout's server address.
+    bool onlineInitialisierbar() const { return !ha_url.isEmpty(); }
 };
 
 // An entry of the address choice of the hall editor.

@@ -170,6 +170,8 @@ TEST_P(HallenTest, LayoutEditorChecksRangesMinimumsAndUrl) {
     // A new layout has no minimum beyond 1 and belongs to the hall.
     EXPECT_EQ(Hallen(db(), prompt).aufbauNeu(2, {"Klein", 1, 1, ""}), 3);
     EXPECT_EQ(Hallen(db(), prompt).aufbau(3)->ha_id, 2);
+    EXPECT_TRUE(Hallen(db(), prompt).aufbau(1)->onlineInitialisierbar());
+    EXPECT_FALSE(Hallen(db(), prompt).aufbau(3)->onlineInitialisierbar());
     EXPECT_TRUE(prompt.empty());
 }
 
@@ -263,6 +265,13 @@ TEST_P(HallenTest, SettingATableChecksInOrder) {
     EXPECT_EQ(neu.ti_hq, 1);
     EXPECT_EQ(neu.ti_sperre, 0);
     EXPECT_EQ(t.freieNummern(1).front(), 5);
+    // With all 100 numbers used nothing is offered.
+    for (int nr = 1; nr <= 16; ++nr)
+        ASSERT_TRUE(t.setzen(2, (nr - 1) % 4, (nr - 1) / 4, nr, 0));
+    db().exec("UPDATE zd_tische SET ti_nr = ti_nr + 84 WHERE hab_id = 2");
+    for (int nr = 1; nr <= 84; ++nr)
+        tisch(100 + nr, 2, nr, 0, 0, 0);
+    EXPECT_TRUE(t.freieNummern(2).empty());
     EXPECT_TRUE(prompt.empty());
 }
 

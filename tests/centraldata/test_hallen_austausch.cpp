@@ -196,6 +196,13 @@ TEST_P(HallenAustauschTest, BadFilesAreRefusedAndChangeNothing) {
         {"duplicate number", mit("ti_nr=\"2\"", "ti_nr=\"1\""), ungueltig},
         {"table outside", mit(tisch1, "ti_nr=\"1\" ti_x=\"3\" ti_y=\"0\" ti_hq=\"0\""), ungueltig},
         {"overlapping", mit(tisch1, "ti_nr=\"1\" ti_x=\"2\" ti_y=\"1\" ti_hq=\"0\""), ungueltig},
+        {"valid line, then an overlapping one",
+         mit("<zd_hallenaufbau hab_id=\"3\" ha_id=\"2\" hab_bez=\"Alt\" ha_x=\"1\" ha_y=\"1\" ha_url=\"\"/>",
+             "<zd_hallenaufbau hab_id=\"3\" ha_id=\"2\" hab_bez=\"Alt\" ha_x=\"1\" ha_y=\"1\" ha_url=\"\">"
+             "<zd_tische ts_id=\"8\" hab_id=\"3\" ti_nr=\"1\" ti_x=\"0\" ti_y=\"0\" ti_hq=\"0\"/>"
+             "<zd_tische ts_id=\"9\" hab_id=\"3\" ti_nr=\"2\" ti_x=\"0\" ti_y=\"0\" ti_hq=\"0\"/>"
+             "</zd_hallenaufbau>"),
+         ungueltig},
         {"huge number", mit("ha_x=\"3\"", "ha_x=\"99999999999999\""), ungueltig},
         {"negative number", mit("ti_x=\"0\"", "ti_x=\"-1\""), ungueltig},
         {"not a number", mit("ha_y=\"2\"", "ha_y=\"2a\""), ungueltig},
