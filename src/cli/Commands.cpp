@@ -90,6 +90,14 @@ const char* const kUsage =
     "  handicap-set DB VG_ID KLASSE_Z KLASSE_S PUNKTE   Vorgabe setzen (KLASSE: Name oder #VG_KLID)\n"
     "  handicap DB VG_ID KLASSE1 KLASSE2   Vorgabe eines Spiels (- für keine Klasse)\n"
     "  handicap-apply DB AL_ID | handicap-pair DB AMD_ID   Vorgaben einer Auslosung, Klasse eines Doppels\n"
+    "  halls DB   Hallen, Aufbauten und Tische ausgeben\n"
+    "  hall-add DB N_ID NAME [NAME2] | hall-change DB HA_ID N_ID NAME [NAME2] | hall-delete DB HA_ID\n"
+    "  layout-add DB HA_ID NAME X Y [URL] | layout-change DB HAB_ID NAME X Y [URL] | layout-delete DB "
+    "HAB_ID\n"
+    "  table-set DB HAB_ID X Y NR [normal|laengs] | table-delete DB TS_ID\n"
+    "  table-lock DB TS_ID | table-unlock DB TS_ID | table-online DB TS_ID on|off [USER PASSWD]\n"
+    "  hall-raster DB HAB_ID | hall-picture DB HAB_ID [--png FILE]   Raster bzw. Bild eines Aufbaus\n"
+    "  hall-export DB FILE [HAB_ID ...] | hall-import DB FILE [--list | HAB_ID ...]\n"
     "DB ist eine SQLite-Datei oder postgresql://benutzer@host:port/datenbank";
 
 DbDescriptor descriptorOf(const QString& text) {
@@ -235,6 +243,22 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("handicap"), cmdHandicap},
         {QStringLiteral("handicap-apply"), cmdHandicapApply},
         {QStringLiteral("handicap-pair"), cmdHandicapPair},
+        {QStringLiteral("hall-add"), cmdHallAdd},
+        {QStringLiteral("hall-change"), cmdHallChange},
+        {QStringLiteral("hall-delete"), cmdHallDelete},
+        {QStringLiteral("layout-add"), cmdLayoutAdd},
+        {QStringLiteral("layout-change"), cmdLayoutChange},
+        {QStringLiteral("layout-delete"), cmdLayoutDelete},
+        {QStringLiteral("table-set"), cmdTableSet},
+        {QStringLiteral("table-delete"), cmdTableDelete},
+        {QStringLiteral("table-lock"), cmdTableLock},
+        {QStringLiteral("table-unlock"), cmdTableUnlock},
+        {QStringLiteral("table-online"), cmdTableOnline},
+        {QStringLiteral("halls"), cmdHalls},
+        {QStringLiteral("hall-raster"), cmdHallRaster},
+        {QStringLiteral("hall-picture"), cmdHallPicture},
+        {QStringLiteral("hall-export"), cmdHallExport},
+        {QStringLiteral("hall-import"), cmdHallImport},
     };
     if (args.isEmpty())
         throw ArgumentError();

@@ -104,5 +104,21 @@ int cmdHandicapShow(const QStringList& args, QTextStream& out);
 int cmdHandicap(const QStringList& args, QTextStream& out);
 int cmdHandicapApply(const QStringList& args, QTextStream& out);
 int cmdHandicapPair(const QStringList& args, QTextStream& out);
+int cmdHallAdd(const QStringList& args, QTextStream& out);
+int cmdHallChange(const QStringList& args, QTextStream& out);
+int cmdHallDelete(const QStringList& args, QTextStream& out);
+int cmdLayoutAdd(const QStringList& args, QTextStream& out);
+int cmdLayoutChange(const QStringList& args, QTextStream& out);
+int cmdLayoutDelete(const QStringList& args, QTextStream& out);
+int cmdTableSet(const QStringList& args, QTextStream& out);
+int cmdTableDelete(const QStringList& args, QTextStream& out);
+int cmdTableLock(const QStringList& args, QTextStream& out);
+int cmdTableUnlock(const QStringList& args, QTextStream& out);
+int cmdTableOnline(const QStringList& args, QTextStream& out);
+int cmdHalls(const QStringList& args, QTextStream& out);
+int cmdHallRaster(const QStringList& args, QTextStream& out);
+int cmdHallPicture(const QStringList& args, QTextStream& out);
+int cmdHallExport(const QStringList& args, QTextStream& out);
+int cmdHallImport(const QStringList& args, QTextStream& out);
 
 } // namespace ralivo::cli
