@@ -1,6 +1,7 @@
 #include "draw/Auslosungen.h"
 
 #include "core/Input.h"
+#include "core/Meldungen.h"
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
@@ -8,7 +9,6 @@
 #include "db/WriteScope.h"
 #include "draw/AuslosungOptionen.h"
 #include "draw/Ergebnisfeld.h"
-#include "draw/Meldungen.h"
 
 namespace ralivo {
 
