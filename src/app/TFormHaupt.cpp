@@ -5,6 +5,7 @@
 #include "app/TurnierBaumAnsicht.h"
 #include "app/TurnierKopfAnsicht.h"
 #include "centraldata/ui/DatenCenterDialog.h"
+#include "centraldata/ui/SpielsystemeDialog.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/Settings.h"
@@ -72,6 +73,7 @@ TFormHaupt::~TFormHaupt() = default;
 void TFormHaupt::buildMenu() {
     MainMenu::Hooks hooks;
     hooks.datenCenter = befehlVon([this] { datenCenter(0); });
+    hooks.spielsysteme = befehlVon([this] { spielsysteme(); });
     MainMenu::build(menuBar(), this, hooks, m_spielbetriebMenu, m_spielbetrieb);
 }
 
@@ -370,6 +372,13 @@ void TFormHaupt::datenCenter(int v_id) {
     // Clubs and addresses shown in the header may have changed.
     if (m_aktturnier > 0)
         StartShow_Turnier();
+}
+
+void TFormHaupt::spielsysteme() {
+    if (!m_connected)
+        return;
+    SpielsystemeDialog dlg(m_db, m_prompt, this);
+    dlg.exec();
 }
 
 void TFormHaupt::setDatencenter(std::function<void(int)> datencenter) {

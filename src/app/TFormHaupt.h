@@ -52,6 +52,8 @@ class TFormHaupt : public QMainWindow {
     void selectTournament(int t_id);
     // The central-data window, modal, positioned on a club when v_id > 0.
     void datenCenter(int v_id = 0);
+    // "Spielsysteme", modal.
+    void spielsysteme();
     QDialog* datenCenterOffen() const { return m_datenCenterOffen; }
     // Replaces what "&Datencenter" of the tournament window opens.
     void setDatencenter(std::function<void(int v_id)> datencenter);
