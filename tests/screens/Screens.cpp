@@ -187,6 +187,24 @@ template <class Baum> void waehlen(Baum* baum, const QString& text) {
         baum->setCurrentItem(hits.first());
 }
 
+// "Spielsysteme" on the knockout system of 16 and its editors.
+void spielsysteme(QWidget* fenster) {
+    auto* liste = fenster->findChild<QTableView*>(QStringLiteral("systeme"));
+    const auto hits =
+        liste->model()->match(liste->model()->index(0, 1), Qt::DisplayRole, QStringLiteral("KO 16er"));
+    if (!hits.isEmpty())
+        liste->setCurrentIndex(hits.first());
+    QTest::qWait(50);
+    aufnehmen(QStringLiteral("spielsysteme-ko"), fenster);
+    modal(QStringLiteral("spielsystem-aendern"), [&] { benannt(fenster, "aendern")->click(); });
+    modal(QStringLiteral("runde-aendern"), [&] { benannt(fenster, "rundeAendern")->click(); });
+    modal(QStringLiteral("spiel-ko-aendern"), [&] { benannt(fenster, "spielAendern")->click(); });
+    modal(QStringLiteral("spiel-rangliste-neu"), [&] {
+        liste->selectRow(0);
+        benannt(fenster, "spielNeu")->click();
+    });
+}
+
 void datenCenter(QWidget* dc) {
     for (QTableView* v : dc->findChildren<QTableView*>())
         if (v->isVisible() && v->model() && v->model()->rowCount() > 0)
@@ -314,6 +332,9 @@ int main(int argc, char** argv) {
     modal(QStringLiteral("info"), [&] { w.findChild<QAction*>(QStringLiteral("info"))->trigger(); });
     modal(
         QStringLiteral("datencenter"), [&] { w.datenCenter(0); }, datenCenter);
+    modal(
+        QStringLiteral("spielsysteme"),
+        [&] { w.findChild<QAction*>(QStringLiteral("spielsysteme"))->trigger(); }, spielsysteme);
     QMessageBox frage(QMessageBox::Question, QStringLiteral("Frage"),
                       QStringLiteral("Soll Spieler Max Muster wirklich gelöscht werden ?"),
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &w);

@@ -35,7 +35,9 @@ void setzen(QLineEdit* e, const std::optional<int>& v) {
 } // namespace
 
 SpielDialog::SpielDialog(Db& db, Prompt& prompt, int sy_id, int sy_typ, QWidget* parent)
-    : Dialog(prompt, parent), m_spiele(db, prompt), m_ko(sy_typ == 2) {
+    : Dialog(prompt, parent,
+             sy_typ == 2 ? QStringLiteral("SpielKODialog") : QStringLiteral("SpielRanglisteDialog")),
+      m_spiele(db, prompt), m_ko(sy_typ == 2) {
     auto* layout = new QVBoxLayout(this);
     if (!m_ko) {
         setWindowTitle(QStringLiteral("Spiel Rangliste Neu/Ändern"));
