@@ -8,10 +8,12 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "db/Db.h"
+#include "draw/ui/AuslosungSeite.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "widgets/Ansicht.h"
 #include "widgets/GuiPrompt.h"
+#include "widgets/ZweiListenDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -329,6 +331,18 @@ int main(int argc, char** argv) {
     seitenAufnehmen(QStringLiteral("haupt"), &w);
     konfiguration(w);
     turnierMenue(w);
+    if (QPushButton* neu = w.auslosung()->knopf(QStringLiteral("Neu")); neu && neu->isEnabled())
+        modal(QStringLiteral("auslosung-konfiguration"), [&] { neu->click(); });
+    {
+        ZweiListenDialog picker(prompt, QStringLiteral("Optionen  - Tische "),
+                                QStringLiteral("Tische Sporthallen"), QStringLiteral("Ausgewählte Tische"),
+                                &w);
+        std::vector<ZweiListenDialog::Eintrag> tische;
+        for (int i = 1; i <= 12; ++i)
+            tische.push_back({i, QStringLiteral("Halle 1 - Tisch %1").arg(i)});
+        picker.setzen(tische, {{13, QStringLiteral("Halle 2 - Tisch 1")}});
+        modal(QStringLiteral("zwei-listen"), [&] { picker.exec(); });
+    }
     modal(QStringLiteral("info"), [&] { w.findChild<QAction*>(QStringLiteral("info"))->trigger(); });
     modal(
         QStringLiteral("datencenter"), [&] { w.datenCenter(0); }, datenCenter);

@@ -52,7 +52,9 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
       m_tab(db, prompt) {
     m_auswahl = new QComboBox;
     m_auswahl->setObjectName(QStringLiteral("auslosung"));
-    m_auswahl->setMinimumContentsLength(30);
+    // Long captions must not widen the main window: the selector may shrink.
+    m_auswahl->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_auswahl->setMinimumContentsLength(12);
     m_konkurrenz = new QLabel;
     m_anzahl = new QLabel;
     m_abhaengig = new QLabel;
@@ -69,24 +71,29 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     kopf->addRow(QStringLiteral("Anzahl Spieler:"), m_anzahl);
     kopf->addRow(QStringLiteral("abhängige Auslosung:"), m_abhaengig);
 
-    auto* befehle = new QHBoxLayout;
+    auto* befehle = new QGridLayout;
+    int k = 0;
     for (const char* t :
-         {"Neu", "Ändern", "Löschen", "Optionen", "Ergebnisse &übernehmen", "Platzierung &übernehmen"})
-        befehle->addWidget(neuerKnopf(QString::fromUtf8(t)));
-    befehle->addStretch();
-    befehle->addWidget(m_aktiv);
-    befehle->addWidget(m_betrieb);
+         {"Neu", "Ändern", "Löschen", "Optionen", "Ergebnisse &übernehmen", "Platzierung &übernehmen"}) {
+        befehle->addWidget(neuerKnopf(QString::fromUtf8(t)), k / 4, k % 4);
+        ++k;
+    }
+    auto* status = new QHBoxLayout;
+    status->addWidget(m_aktiv);
+    status->addWidget(m_betrieb);
+    status->addStretch();
 
     auto* art = new QGridLayout;
     int i = 0;
     for (const char* t : kArtKnoepfe) {
-        art->addWidget(neuerKnopf(QString::fromUtf8(t)), i / 6, i % 6);
+        art->addWidget(neuerKnopf(QString::fromUtf8(t)), i / 3, i % 3);
         ++i;
     }
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(kopf);
     layout->addLayout(befehle);
+    layout->addLayout(status);
     layout->addLayout(art);
     layout->addWidget(m_gruppen);
     layout->addStretch();

@@ -234,6 +234,20 @@ TEST_F(AuslosungTabTest, DrawsAreMadeChangedActivatedAndDeleted) {
     klickAuf("RG Vorrunde");
     EXPECT_EQ(tab()->aktuelleAuslosung(), 1);
 
+    // One tab per group, in grnr order; a field selects the tab of its group.
+    w->db().exec("INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id, ab_platz) VALUES "
+                 "(7, 1, 2, 4, 2, 1), (8, 1, 1, 4, 2, 1)");
+    tab()->zeigeTurnier(1, 1);
+    ASSERT_EQ(tab()->gruppen()->count(), 2);
+    EXPECT_EQ(tab()->gruppen()->tabText(0), "Gr. 1");
+    EXPECT_EQ(tab()->gruppen()->tabText(1), "Gr. 2");
+    EXPECT_TRUE(tab()->gruppen()->isVisibleTo(tab()));
+    EXPECT_FALSE(knopf("Löschen")->isEnabled());
+    tab()->waehle(1, 7);
+    EXPECT_EQ(tab()->gruppen()->currentIndex(), 1);
+    w->db().exec("DELETE FROM al_systemfeld");
+    tab()->zeigeTurnier(1, 1);
+
     prompt.answer(Prompt::Answer::Ok);
     knopf("Löschen")->click();
     EXPECT_EQ(neue(), QStringList{"Soll Auslosung  1 Herren A [RG] - Vorrunde wirklich gelöscht werden ?"});
