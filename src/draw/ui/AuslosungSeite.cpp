@@ -64,6 +64,7 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     m_betrieb->setObjectName(QStringLiteral("betrieb"));
     m_gruppen = new QTabBar;
     m_gruppen->setObjectName(QStringLiteral("gruppen"));
+    m_gruppen->setExpanding(false);
 
     auto* kopf = new QFormLayout;
     kopf->addRow(QStringLiteral("Auslosung auswählen:"), m_auswahl);
@@ -83,18 +84,16 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     status->addWidget(m_betrieb);
     status->addStretch();
 
-    auto* art = new QGridLayout;
-    int i = 0;
-    for (const char* t : kArtKnoepfe) {
-        art->addWidget(neuerKnopf(QString::fromUtf8(t)), i / 3, i % 3);
-        ++i;
-    }
+    m_art = new QGridLayout;
+    for (const char* t : kArtKnoepfe)
+        neuerKnopf(QString::fromUtf8(t));
+    artKnoepfeLegen();
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(kopf);
     layout->addLayout(befehle);
     layout->addLayout(status);
-    layout->addLayout(art);
+    layout->addLayout(m_art);
     layout->addWidget(m_gruppen);
     layout->addStretch();
 
@@ -203,6 +202,8 @@ void AuslosungSeite::auslosungZeigen() {
         for (const QString& t : st.tabs)
             m_gruppen->addTab(t);
     }
+    // Tabs added while the page is hidden would otherwise keep the bar at no height.
+    m_gruppen->setMinimumHeight(m_gruppen->count() > 0 ? m_gruppen->sizeHint().height() : 0);
 
     knopf(QStringLiteral("Neu"))->setEnabled(m_t_id > 0);
     knopf(QStringLiteral("Ändern"))->setEnabled(z.has_value());
@@ -224,6 +225,21 @@ void AuslosungSeite::auslosungZeigen() {
     };
     for (const auto& [name, an] : sichtbar)
         knopf(QString::fromUtf8(name))->setVisible(an);
+    artKnoepfeLegen();
+}
+
+void AuslosungSeite::artKnoepfeLegen() {
+    // The buttons shown close up, three to a row, so a kind leaves no holes.
+    int i = 0;
+    for (const char* t : kArtKnoepfe) {
+        QPushButton* k = knopf(QString::fromUtf8(t));
+        m_art->removeWidget(k);
+        const bool versteckt = k->isHidden() && k->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if (!versteckt) {
+            m_art->addWidget(k, i / 3, i % 3);
+            ++i;
+        }
+    }
 }
 
 void AuslosungSeite::geaendert(int al_id) {

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTabBar;
@@ -51,6 +52,7 @@ class AuslosungSeite : public QWidget {
   private:
     void auslosungZeigen();
     QPushButton* neuerKnopf(const QString& text);
+    void artKnoepfeLegen();
     // Re-reads the tab after a change and lets the main window follow.
     void geaendert(int al_id);
 
@@ -67,6 +69,7 @@ class AuslosungSeite : public QWidget {
     QCheckBox* m_aktiv = nullptr;
     QLabel* m_betrieb = nullptr;
     QTabBar* m_gruppen = nullptr;
+    QGridLayout* m_art = nullptr;
     std::map<QString, QPushButton*> m_knoepfe;
 };
 

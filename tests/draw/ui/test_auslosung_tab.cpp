@@ -242,6 +242,11 @@ TEST_F(AuslosungTabTest, DrawsAreMadeChangedActivatedAndDeleted) {
     EXPECT_EQ(tab()->gruppen()->tabText(0), "Gr. 1");
     EXPECT_EQ(tab()->gruppen()->tabText(1), "Gr. 2");
     EXPECT_TRUE(tab()->gruppen()->isVisibleTo(tab()));
+    w->pages()->setTabVisible(TFormHaupt::TabAuslosung, true);
+    w->pages()->setCurrentWidget(tab());
+    QApplication::processEvents();
+    EXPECT_GT(tab()->gruppen()->height(), 10);
+    EXPECT_GT(tab()->gruppen()->tabRect(1).width(), 10);
     EXPECT_FALSE(knopf("Löschen")->isEnabled());
     tab()->waehle(1, 7);
     EXPECT_EQ(tab()->gruppen()->currentIndex(), 1);
