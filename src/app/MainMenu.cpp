@@ -20,7 +20,10 @@ void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetri
     QMenu* zentral = bar->addMenu(QStringLiteral("&Zentrale Daten"));
     QAction* datenCenter = zentral->addAction(QStringLiteral("&Daten-Center"));
     QObject::connect(datenCenter, &QAction::triggered, owner, hooks.datenCenter);
-    for (const char* t : {"Spiel&systeme", "&Halle/Tische", "&Vorgabeturnier", "&Urkunden Layout"})
+    QAction* spielsysteme = zentral->addAction(QStringLiteral("Spiel&systeme"));
+    spielsysteme->setObjectName(QStringLiteral("spielsysteme"));
+    QObject::connect(spielsysteme, &QAction::triggered, owner, hooks.spielsysteme);
+    for (const char* t : {"&Halle/Tische", "&Vorgabeturnier", "&Urkunden Layout"})
         disabled(zentral, t);
     QMenu* import = zentral->addMenu(QStringLiteral("&Import"));
     for (const char* t :

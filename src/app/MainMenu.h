@@ -14,6 +14,7 @@ namespace ralivo::MainMenu {
 // spielbetriebMenu/spielbetrieb receive the game-operation menu and its action.
 struct Hooks {
     std::function<void()> datenCenter;
+    std::function<void()> spielsysteme;
 };
 void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetriebMenu,
            QAction*& spielbetrieb);

@@ -5,10 +5,12 @@
 #include "app/TurnierBaumAnsicht.h"
 #include "app/TurnierKopfAnsicht.h"
 #include "centraldata/ui/DatenCenterDialog.h"
+#include "centraldata/ui/SpielsystemeDialog.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/Settings.h"
 #include "db/Upgrade.h"
+#include "draw/ui/AuslosungSeite.h"
 #include "network/ClientRegistry.h"
 #include "tournament/TurnierAnzeige.h"
 #include "tournament/TurnierKopf.h"
@@ -72,6 +74,7 @@ TFormHaupt::~TFormHaupt() = default;
 void TFormHaupt::buildMenu() {
     MainMenu::Hooks hooks;
     hooks.datenCenter = befehlVon([this] { datenCenter(0); });
+    hooks.spielsysteme = befehlVon([this] { spielsysteme(); });
     MainMenu::build(menuBar(), this, hooks, m_spielbetriebMenu, m_spielbetrieb);
 }
 
@@ -162,13 +165,24 @@ QWidget* TFormHaupt::buildPages() {
     tabHooks.tabsNeu = [this] { Turnier_TabOpen(m_aktturnier); };
     m_konfig = new KonfigurationTab(m_db, m_prompt, m_clock, tabHooks);
     m_pages->addTab(m_konfig, QStringLiteral("Konfiguration"));
-    for (const char* name : {"Teilnehmer", "Doppel/Mixed", "Startgeld", "Auslosung"}) {
+    for (const char* name : {"Teilnehmer", "Doppel/Mixed", "Startgeld"}) {
         // Pages still to come say so rather than stand empty.
         auto* folgt = new QLabel(QStringLiteral("Diese Seite ist in dieser Version noch nicht verfügbar."));
         folgt->setAlignment(Qt::AlignCenter);
         folgt->setEnabled(false);
         m_pages->addTab(folgt, QString::fromUtf8(name));
     }
+    AuslosungSeite::Hooks auslosungHooks;
+    auslosungHooks.baumNeu = [this] {
+        baumNachAenderung();
+        if (m_aktturnier < 1)
+            return;
+        KlasseStatus_Turnier(m_aktturnier);
+        m_spielbetrieb->setEnabled(TurnierAnzeige(m_db, m_clock).spielbetriebFreigegeben(m_aktturnier));
+        m_spielbetriebMenu->setEnabled(m_spielbetrieb->isEnabled());
+    };
+    m_auslosung = new AuslosungSeite(m_db, m_prompt, auslosungHooks);
+    m_pages->addTab(m_auslosung, QStringLiteral("Auslosung"));
     m_rightStack->addWidget(m_pages);
     return m_rightStack;
 }
@@ -372,6 +386,13 @@ void TFormHaupt::datenCenter(int v_id) {
         StartShow_Turnier();
 }
 
+void TFormHaupt::spielsysteme() {
+    if (!m_connected)
+        return;
+    SpielsystemeDialog dlg(m_db, m_prompt, this);
+    dlg.exec();
+}
+
 void TFormHaupt::setDatencenter(std::function<void(int)> datencenter) {
     m_turnierMenu->setDatencenter(std::move(datencenter));
 }
@@ -458,6 +479,9 @@ void TFormHaupt::StartShow_Turnier() {
     }
 
     m_konfig->zeigeTurnier(m_aktturnier);
+    m_auslosung->zeigeTurnier(m_aktturnier, m_selected.al_id);
+    if (m_selected.al_id > 0)
+        m_auslosung->waehle(m_selected.al_id, m_selected.syf_id);
     m_konfig->setAdressen(anzeige.veranstalter(m_aktturnier), anzeige.rechnungsanschrift(m_aktturnier));
     m_kopf->setTurnierName(anzeige.turnierName(m_aktturnier));
     Kopfdaten_Turnier(m_aktturnier);

@@ -22,6 +22,7 @@ class QTreeWidgetItem;
 namespace ralivo {
 
 class Clock;
+class AuslosungSeite;
 class KonfigurationTab;
 class Prompt;
 class Settings;
@@ -52,6 +53,8 @@ class TFormHaupt : public QMainWindow {
     void selectTournament(int t_id);
     // The central-data window, modal, positioned on a club when v_id > 0.
     void datenCenter(int v_id = 0);
+    // "Spielsysteme", modal.
+    void spielsysteme();
     QDialog* datenCenterOffen() const { return m_datenCenterOffen; }
     // Replaces what "&Datencenter" of the tournament window opens.
     void setDatencenter(std::function<void(int v_id)> datencenter);
@@ -69,6 +72,7 @@ class TFormHaupt : public QMainWindow {
     QAction* spielbetriebAction() const { return m_spielbetrieb; }
     QString headerValue(const QString& caption) const;
     KonfigurationTab* konfiguration() const { return m_konfig; }
+    AuslosungSeite* auslosung() const { return m_auslosung; }
     TurnierKontextMenu* turnierMenu() const { return m_turnierMenu; }
     QSplitter* teiler() const { return m_teiler; }
 
@@ -125,6 +129,7 @@ class TFormHaupt : public QMainWindow {
     QLabel* m_keinTurnier = nullptr;
     QTabWidget* m_pages = nullptr;
     KonfigurationTab* m_konfig = nullptr;
+    AuslosungSeite* m_auslosung = nullptr;
     TurnierKontextMenu* m_turnierMenu = nullptr;
     QDialog* m_datenCenterOffen = nullptr;
     QLabel* m_status[4] = {};

@@ -1,6 +1,7 @@
 #include "centraldata/Spielsysteme.h"
 
 #include "core/Input.h"
+#include "core/Meldungen.h"
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
@@ -74,18 +75,6 @@ int Spielsysteme::standardFreilose(int sy_gr) {
                : 0;
 }
 
-QString Spielsysteme::ungueltig(const QString& label, const QString& wert) {
-    return QStringLiteral("Ungültiger Wert für ") + label + QStringLiteral(": ") + wert;
-}
-
-QString Spielsysteme::ungueltig(const QString& label, const QString& wert, int min, int max) {
-    return ungueltig(label, wert) + QStringLiteral(" (erlaubt %1 bis %2)").arg(min).arg(max);
-}
-
-QString Spielsysteme::nichtVorhanden(const QString& was, qint64 id) {
-    return was + QStringLiteral(" nicht vorhanden: ") + QString::number(id);
-}
-
 std::vector<SystemZeile> Spielsysteme::systeme(const QString& where,
                                                const std::vector<std::pair<QString, int>>& binds,
                                                const QString& order) {
@@ -143,7 +132,7 @@ std::optional<std::vector<FreilosZeile>> Spielsysteme::freilose(int frl_id) {
     if (!m_db.scalar(QStringLiteral("SELECT 1 FROM sy_freilose_typ WHERE frl_id = :f"),
                      {{QStringLiteral(":f"), frl_id}})
              .isValid()) {
-        m_prompt.warning(nichtVorhanden(QStringLiteral("Freilostabelle"), frl_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Freilostabelle"), frl_id));
         return std::nullopt;
     }
     Query q = m_db.prepare(
@@ -172,20 +161,20 @@ bool Spielsysteme::pruefeSystem(int sy_typ, const SystemEingabe& e) {
         return false;
     const std::vector<int> groessen = feldgroessen(sy_typ);
     if (std::find(groessen.begin(), groessen.end(), *e.sy_gr) == groessen.end()) {
-        m_prompt.warning(ungueltig(kFeldgroesse, QString::number(*e.sy_gr)));
+        m_prompt.warning(Meldung::ungueltig(kFeldgroesse, QString::number(*e.sy_gr)));
         return false;
     }
     if (e.frl_id == 0)
         return true;
     // Round robin has no bye table; the editor offers none.
     if (sy_typ != 2) {
-        m_prompt.warning(ungueltig(QStringLiteral("KO-System Freilose"), QString::number(e.frl_id)));
+        m_prompt.warning(Meldung::ungueltig(QStringLiteral("KO-System Freilose"), QString::number(e.frl_id)));
         return false;
     }
     if (!m_db.scalar(QStringLiteral("SELECT 1 FROM sy_freilose_typ WHERE frl_id = :f"),
                      {{QStringLiteral(":f"), e.frl_id}})
              .isValid()) {
-        m_prompt.warning(nichtVorhanden(QStringLiteral("Freilostabelle"), e.frl_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Freilostabelle"), e.frl_id));
         return false;
     }
     return true;
@@ -216,7 +205,7 @@ std::optional<int> Spielsysteme::neu(int sy_typ, const SystemEingabe& e) {
 bool Spielsysteme::aendern(int sy_id, const SystemEingabe& e) {
     const std::optional<SystemZeile> alt = lesen(sy_id);
     if (!alt) {
-        m_prompt.warning(nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
         return false;
     }
     if (verwendet(sy_id)) {
@@ -243,7 +232,7 @@ bool Spielsysteme::aendern(int sy_id, const SystemEingabe& e) {
 bool Spielsysteme::loeschen(int sy_id) {
     const std::optional<SystemZeile> s = lesen(sy_id);
     if (!s) {
-        m_prompt.warning(nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
         return false;
     }
     auto abgelehnt = [this, sy_id](Prompt& prompt) {
@@ -276,7 +265,7 @@ bool Spielsysteme::loeschen(int sy_id) {
 std::optional<int> Spielsysteme::kopieren(int sy_id) {
     const std::optional<SystemZeile> s = lesen(sy_id);
     if (!s) {
-        m_prompt.warning(nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
         return std::nullopt;
     }
     std::optional<int> neu;
@@ -410,7 +399,7 @@ bool Spielsysteme::pruefeRunde(const RundeZeile* alt, int sy_id, const RundeEing
     if (!pflicht(e.rd_nr, kRundeNr, prompt) || !Utils::pruefeEingabe(e.rd_bez, kBezeichnung, prompt))
         return false;
     if (*e.rd_nr < 1 || *e.rd_nr > 99) {
-        prompt.warning(ungueltig(kRundeNr, QString::number(*e.rd_nr), 1, 99));
+        prompt.warning(Meldung::ungueltig(kRundeNr, QString::number(*e.rd_nr), 1, 99));
         return false;
     }
     if (rundeNrVergeben(sy_id, *e.rd_nr, alt ? alt->rd_id : 0)) {
@@ -423,7 +412,7 @@ bool Spielsysteme::pruefeRunde(const RundeZeile* alt, int sy_id, const RundeEing
 
 std::optional<int> Spielsysteme::rundeNeu(int sy_id, const RundeEingabe& e) {
     if (!lesen(sy_id)) {
-        m_prompt.warning(nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
         return std::nullopt;
     }
     if (!pruefeRunde(nullptr, sy_id, e, m_prompt))
@@ -447,7 +436,7 @@ std::optional<int> Spielsysteme::rundeNeu(int sy_id, const RundeEingabe& e) {
 bool Spielsysteme::rundeAendern(int rd_id, const RundeEingabe& e) {
     const std::optional<RundeZeile> alt = runde(rd_id);
     if (!alt) {
-        m_prompt.warning(nichtVorhanden(QStringLiteral("Runde"), rd_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Runde"), rd_id));
         return false;
     }
     if (verwendet(alt->sy_id)) {
@@ -477,7 +466,7 @@ bool Spielsysteme::rundeAendern(int rd_id, const RundeEingabe& e) {
 bool Spielsysteme::rundeLoeschen(int rd_id) {
     const std::optional<RundeZeile> r = runde(rd_id);
     if (!r) {
-        m_prompt.warning(nichtVorhanden(QStringLiteral("Runde"), rd_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Runde"), rd_id));
         return false;
     }
     auto hatSpiele = [this, rd_id](Prompt& prompt) {

@@ -70,11 +70,6 @@ class Spielsysteme {
     // The standard bye table of a knockout size (its frl_id), 0 when the size has none.
     int standardFreilose(int sy_gr);
 
-    // The refusal of a value outside what the window's control allows.
-    static QString ungueltig(const QString& label, const QString& wert);
-    static QString ungueltig(const QString& label, const QString& wert, int min, int max);
-    static QString nichtVorhanden(const QString& was, qint64 id);
-
     // By sy_typ, sy_gr, sy_id, with their numbers of rounds and matches.
     std::vector<SystemZeile> liste();
     std::optional<SystemZeile> lesen(int sy_id);

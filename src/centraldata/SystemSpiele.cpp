@@ -1,6 +1,7 @@
 #include "centraldata/SystemSpiele.h"
 
 #include "centraldata/Spielsysteme.h"
+#include "core/Meldungen.h"
 #include "core/Prompt.h"
 #include "db/Db.h"
 #include "db/TDM.h"
@@ -76,7 +77,7 @@ std::optional<std::vector<AblaufZeile>> SystemSpiele::ablauf(int sy_id) {
     if (!m_db.scalar(QStringLiteral("SELECT 1 FROM sy_systeme WHERE sy_id = :s"),
                      {{QStringLiteral(":s"), sy_id}})
              .isValid()) {
-        m_prompt.warning(Spielsysteme::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
         return std::nullopt;
     }
     Query q = m_db.prepare(kSpielSelect + QStringLiteral("WHERE r.sy_id = :s ORDER BY r.rd_nr, p.sp_id"));
@@ -174,12 +175,12 @@ bool SystemSpiele::pruefeQuelle(const Kontext& k, const SpielQuelle& q, const QS
                         {{QStringLiteral(":p"), *q.wert}, {QStringLiteral(":s"), k.sy_id}});
         if (hit.isValid())
             return true;
-        m_prompt.warning(Spielsysteme::nichtVorhanden(QStringLiteral("Spiel"), *q.wert));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Spiel"), *q.wert));
         return false;
     }
     // A position outside the field, or a source the kind of system does not take.
     const QString wert = q.gv == 0 && q.wert && q.text.isEmpty() ? QString::number(*q.wert) : quellText(q);
-    m_prompt.warning(Spielsysteme::ungueltig(label, wert, 1, k.sy_gr));
+    m_prompt.warning(Meldung::ungueltig(label, wert, 1, k.sy_gr));
     return false;
 }
 
@@ -207,7 +208,7 @@ bool SystemSpiele::pruefen(const Kontext& k, const SpielEingabe& e) {
     const std::pair<int, const char*> auswahl[] = {{e.rand, "Rand"}, {e.sieger, "Sieger"}, {e.hq, "Format"}};
     for (const auto& [wert, label] : auswahl)
         if (wert != 0 && wert != 1) {
-            m_prompt.warning(Spielsysteme::ungueltig(QString::fromUtf8(label), QString::number(wert)));
+            m_prompt.warning(Meldung::ungueltig(QString::fromUtf8(label), QString::number(wert)));
             return false;
         }
     return true;
@@ -236,7 +237,7 @@ void SystemSpiele::schreibeLayout(int sp_id, const SpielEingabe& e, std::optiona
 std::optional<int> SystemSpiele::neu(int rd_id, const SpielEingabe& e) {
     const std::optional<Kontext> k = kontext(rd_id);
     if (!k) {
-        m_prompt.warning(Spielsysteme::nichtVorhanden(QStringLiteral("Runde"), rd_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Runde"), rd_id));
         return std::nullopt;
     }
     // A draw would look up a match its field has no row for.
@@ -277,7 +278,7 @@ std::optional<int> SystemSpiele::neu(int rd_id, const SpielEingabe& e) {
 bool SystemSpiele::aendern(int sp_id, const SpielEingabe& e) {
     const std::optional<SpielZeile> alt = lesen(sp_id);
     if (!alt) {
-        m_prompt.warning(Spielsysteme::nichtVorhanden(QStringLiteral("Spiel"), sp_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Spiel"), sp_id));
         return false;
     }
     const std::optional<Kontext> k = kontext(alt->rd_id);
@@ -323,7 +324,7 @@ bool SystemSpiele::aendern(int sp_id, const SpielEingabe& e) {
 bool SystemSpiele::loeschen(int sp_id) {
     const std::optional<SpielZeile> s = lesen(sp_id);
     if (!s) {
-        m_prompt.warning(Spielsysteme::nichtVorhanden(QStringLiteral("Spiel"), sp_id));
+        m_prompt.warning(Meldung::nichtVorhanden(QStringLiteral("Spiel"), sp_id));
         return false;
     }
     const std::optional<Kontext> k = kontext(s->rd_id);

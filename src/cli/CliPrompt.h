@@ -35,4 +35,10 @@ class CliPrompt : public Prompt {
     }
 };
 
+// Deletion confirmations are answered with OK and not printed.
+class CliZustimmung : public CliPrompt {
+  public:
+    bool confirm(const QString&) override { return true; }
+};
+
 } // namespace ralivo

@@ -38,12 +38,6 @@ class DrawArgs {
     QSet<QString> m_flags;
 };
 
-// Deletion confirmations are answered with OK and not printed.
-class CliZustimmung : public CliPrompt {
-  public:
-    bool confirm(const QString&) override { return true; }
-};
-
 // A stored text on one output line.
 QString einzeilig(QString text);
 

@@ -1,10 +1,10 @@
 #include "cli/Commands.h"
 
 #include "cli/DrawArgs.h"
+#include "core/Meldungen.h"
 #include "db/Db.h"
 #include "draw/AuslosungOptionen.h"
 #include "draw/Auslosungen.h"
-#include "draw/Meldungen.h"
 #include "draw/Systemfelder.h"
 #include "tournament/Turniere.h"
 

@@ -1,9 +1,9 @@
 #include "cli/Commands.h"
 
 #include "cli/DrawArgs.h"
+#include "core/Meldungen.h"
 #include "db/Db.h"
 #include "draw/Auslosungen.h"
-#include "draw/Meldungen.h"
 #include "draw/Systemfelder.h"
 #include "draw/Teilnehmerliste.h"
 

@@ -2,6 +2,7 @@
 #include "centraldata/SystemSpiele.h"
 #include "cli/CliPrompt.h"
 #include "cli/Commands.h"
+#include "core/Meldungen.h"
 #include "db/Db.h"
 
 #include <map>
@@ -10,12 +11,6 @@
 namespace ralivo::cli {
 
 namespace {
-
-// The subcommands answer the deletion questions themselves, without printing them.
-class OkPrompt : public CliPrompt {
-  public:
-    bool confirm(const QString&) override { return true; }
-};
 
 // Texts as stored, each on one line of the output.
 QString einzeilig(QString text) {
@@ -69,7 +64,7 @@ class Optionen {
         if (ok)
             return v;
         if (m_fehler.isEmpty())
-            m_fehler = Spielsysteme::ungueltig(label, text(name)) + bereich;
+            m_fehler = Meldung::ungueltig(label, text(name)) + bereich;
         return 0;
     }
     // One item of a list, as its index.
@@ -80,7 +75,7 @@ class Optionen {
         if (i >= 0)
             return static_cast<int>(i);
         if (m_fehler.isEmpty())
-            m_fehler = Spielsysteme::ungueltig(label, text(name));
+            m_fehler = Meldung::ungueltig(label, text(name));
         return vorgabe;
     }
     // Throws the first refused value, once the state of the object has been checked.
@@ -208,7 +203,7 @@ int cmdRounds(const QStringList& args, QTextStream& out) {
     CliPrompt prompt;
     Spielsysteme systeme(db, prompt);
     if (!systeme.lesen(sy_id))
-        throw Refusal(Spielsysteme::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
+        throw Refusal(Meldung::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
     for (const RundeZeile& r : systeme.runden(sy_id))
         zeile(out, {QString::number(r.rd_id), QString::number(r.rd_nr), QString::number(r.spiele),
                     einzeilig(r.rd_bez)});
@@ -271,7 +266,7 @@ int cmdSystemChange(const QStringList& args, QTextStream&) {
     Spielsysteme systeme(db, prompt);
     const std::optional<SystemZeile> alt = systeme.lesen(sy_id);
     if (!alt)
-        throw Refusal(Spielsysteme::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
+        throw Refusal(Meldung::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
     if (systeme.verwendet(sy_id))
         throw Refusal(Spielsysteme::kInAuslosung);
     o.werteGeprueft();
@@ -289,7 +284,7 @@ int cmdSystemDelete(const QStringList& args, QTextStream&) {
     const int sy_id = nummer(args[1]);
     Db db;
     openCurrent(db, args[0]);
-    OkPrompt prompt;
+    CliZustimmung prompt;
     return fertig(Spielsysteme(db, prompt).loeschen(sy_id));
 }
 
@@ -299,7 +294,7 @@ int cmdSystemCopy(const QStringList& args, QTextStream& out) {
     const int sy_id = nummer(args[1]);
     Db db;
     openCurrent(db, args[0]);
-    OkPrompt prompt;
+    CliZustimmung prompt;
     const std::optional<int> neu = Spielsysteme(db, prompt).kopieren(sy_id);
     if (neu)
         out << *neu << '\n';
@@ -315,7 +310,7 @@ int cmdRoundNew(const QStringList& args, QTextStream& out) {
     CliPrompt prompt;
     Spielsysteme systeme(db, prompt);
     if (!systeme.lesen(sy_id))
-        throw Refusal(Spielsysteme::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
+        throw Refusal(Meldung::nichtVorhanden(QStringLiteral("Spielsystem"), sy_id));
     o.werteGeprueft();
     const std::optional<int> rd_id = systeme.rundeNeu(sy_id, e);
     if (rd_id)
@@ -333,7 +328,7 @@ int cmdRoundChange(const QStringList& args, QTextStream&) {
     Spielsysteme systeme(db, prompt);
     const std::optional<RundeZeile> alt = systeme.runde(rd_id);
     if (!alt)
-        throw Refusal(Spielsysteme::nichtVorhanden(QStringLiteral("Runde"), rd_id));
+        throw Refusal(Meldung::nichtVorhanden(QStringLiteral("Runde"), rd_id));
     if (systeme.verwendet(alt->sy_id))
         throw Refusal(Spielsysteme::kInAuslosung);
     o.werteGeprueft();
@@ -347,7 +342,7 @@ int cmdRoundDelete(const QStringList& args, QTextStream&) {
     const int rd_id = nummer(args[1]);
     Db db;
     openCurrent(db, args[0]);
-    OkPrompt prompt;
+    CliZustimmung prompt;
     return fertig(Spielsysteme(db, prompt).rundeLoeschen(rd_id));
 }
 
@@ -360,7 +355,7 @@ int cmdMatchNew(const QStringList& args, QTextStream& out) {
     Spielsysteme systeme(db, prompt);
     const std::optional<RundeZeile> runde = systeme.runde(rd_id);
     if (!runde)
-        throw Refusal(Spielsysteme::nichtVorhanden(QStringLiteral("Runde"), rd_id));
+        throw Refusal(Meldung::nichtVorhanden(QStringLiteral("Runde"), rd_id));
     const std::optional<SystemZeile> system = systeme.lesen(runde->sy_id);
     const bool ko = system && system->sy_typ == 2;
     SpielEingabe e;
@@ -386,7 +381,7 @@ int cmdMatchChange(const QStringList& args, QTextStream&) {
     SystemSpiele spiele(db, prompt);
     const std::optional<SpielZeile> alt = spiele.lesen(sp_id);
     if (!alt)
-        throw Refusal(Spielsysteme::nichtVorhanden(QStringLiteral("Spiel"), sp_id));
+        throw Refusal(Meldung::nichtVorhanden(QStringLiteral("Spiel"), sp_id));
     const std::optional<RundeZeile> runde = systeme.runde(alt->rd_id);
     const int sy_id = runde ? runde->sy_id : 0;
     const std::optional<SystemZeile> system = systeme.lesen(sy_id);
@@ -404,7 +399,7 @@ int cmdMatchDelete(const QStringList& args, QTextStream&) {
     const int sp_id = nummer(args[1]);
     Db db;
     openCurrent(db, args[0]);
-    OkPrompt prompt;
+    CliZustimmung prompt;
     return fertig(SystemSpiele(db, prompt).loeschen(sp_id));
 }
 

@@ -1,5 +1,6 @@
 #include "core/Input.h"
 
+#include "core/Meldungen.h"
 #include "core/Numbers.h"
 #include "core/Prompt.h"
 
@@ -10,8 +11,7 @@ namespace ralivo::Utils {
 bool pruefeEingabe(const QString& text, const QString& feldname, Prompt& prompt) {
     if (!text.trimmed().isEmpty())
         return true;
-    prompt.warning(QStringLiteral("Es ist eine Eingabe im Feld ") + feldname +
-                   QStringLiteral(" erforderlich."));
+    prompt.warning(Meldung::erforderlich(feldname));
     return false;
 }
 

@@ -1,9 +1,9 @@
 #include "draw/AuslosungOptionen.h"
 
+#include "core/Meldungen.h"
 #include "core/Prompt.h"
 #include "db/Db.h"
 #include "db/WriteScope.h"
-#include "draw/Meldungen.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "draw/Auslosungen.h"
 
 #include "core/Input.h"
+#include "core/Meldungen.h"
 #include "core/Prompt.h"
 #include "core/Texts.h"
 #include "db/Db.h"
@@ -8,7 +9,6 @@
 #include "db/WriteScope.h"
 #include "draw/AuslosungOptionen.h"
 #include "draw/Ergebnisfeld.h"
-#include "draw/Meldungen.h"
 
 namespace ralivo {
 
@@ -201,6 +201,35 @@ std::optional<int> Auslosungen::neu(const AuslosungDaten& d) {
     return al_id;
 }
 
+std::vector<std::pair<int, QString>> Auslosungen::konkurrenzen(int t_id) {
+    Query q =
+        m_db.prepare(QStringLiteral("SELECT n.kn_id, n.kn_bez FROM konkurrenz n JOIN klassen k ON k.kl_id = "
+                                    "n.kl_id WHERE k.t_id = :t ORDER BY n.kn_id"));
+    q.bind(QStringLiteral(":t"), t_id).exec();
+    std::vector<std::pair<int, QString>> out;
+    while (q.next())
+        out.emplace_back(q.value(0).toInt(), q.value(1).toString());
+    return out;
+}
+
+QString Auslosungen::bezeichnung(int al_id) {
+    return m_db.scalar(QStringLiteral("SELECT al_bez FROM al_conf WHERE al_id = :al"), {{kAl, al_id}})
+        .toString();
+}
+
+Auslosungen::Bereich Auslosungen::anzahlBereich(int al_id) {
+    const auto z = lesen(al_id);
+    if (!z)
+        return {};
+    Bereich b;
+    b.max = std::max(maximum(z->kn_id, z->al_anw == 1), z->alanz);
+    if (z->sy_typ == 3)
+        b.min =
+            m_db.count(QStringLiteral("SELECT COALESCE(MAX(granz), 0) FROM al_systemfeld WHERE al_id = :al"),
+                       {{kAl, al_id}});
+    return b;
+}
+
 bool Auslosungen::aendern(int al_id, std::optional<int> alanz, std::optional<QString> al_bez) {
     const auto z = lesen(al_id);
     if (!z) {
@@ -208,12 +237,7 @@ bool Auslosungen::aendern(int al_id, std::optional<int> alanz, std::optional<QSt
         return false;
     }
     const int anzahl = alanz.value_or(z->alanz);
-    const int max = std::max(maximum(z->kn_id, z->al_anw == 1), z->alanz);
-    int min = 0;
-    if (z->sy_typ == 3)
-        min =
-            m_db.count(QStringLiteral("SELECT COALESCE(MAX(granz), 0) FROM al_systemfeld WHERE al_id = :al"),
-                       {{kAl, al_id}});
+    const auto [min, max] = anzahlBereich(al_id);
     if (anzahl < min || anzahl > max) {
         m_prompt.warning(Meldung::ungueltig(kAnzahlLabel, anzahl, min, max));
         return false;

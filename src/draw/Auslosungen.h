@@ -36,6 +36,17 @@ class Auslosungen {
     std::vector<AuslosungZeile> liste(int t_id);
     std::optional<AuslosungZeile> lesen(int al_id);
 
+    // The competitions of the tournament for "Konkurrenz", by kn_id: kn_id and name.
+    std::vector<std::pair<int, QString>> konkurrenzen(int t_id);
+    // The draw's own name (al_bez), empty for none.
+    QString bezeichnung(int al_id);
+    // The counts "Ändern" accepts: Swiss never below its field, at most the larger of the
+    // maximum and the current count.
+    struct Bereich {
+        int min = 0, max = 0;
+    };
+    Bereich anzahlBereich(int al_id);
+
     // Entries of the competition, or with anwesend the present ones (pairs: both players).
     int maximum(int kn_id, bool anwesend);
     static QString maximumLabel(int n);

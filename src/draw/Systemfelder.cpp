@@ -1,12 +1,12 @@
 #include "draw/Systemfelder.h"
 
+#include "core/Meldungen.h"
 #include "core/Prompt.h"
 #include "db/Db.h"
 #include "db/TDM.h"
 #include "db/WriteScope.h"
 #include "draw/Auslosungen.h"
 #include "draw/Ergebnisfeld.h"
-#include "draw/Meldungen.h"
 
 #include <algorithm>
 #include <map>

@@ -137,6 +137,30 @@ TEST_P(AuslosungenTest, ChangeAllowsUpToTheLargerOfMaximumAndCurrentCount) {
     EXPECT_FALSE(service().aendern(77, 1, std::nullopt));
 }
 
+// What "Auslosung Konfiguration" shows: the tournament's competitions, the draw's name and
+// the range of its count.
+TEST_P(AuslosungenTest, ConfigurationDialogReadsCompetitionsNameAndCountRange) {
+    using K = std::vector<std::pair<int, QString>>;
+    EXPECT_EQ(service().konkurrenzen(1), (K{{1, "Herren A"}, {2, "Herren Doppel"}}));
+    EXPECT_EQ(service().konkurrenzen(2), (K{{3, "Jungen"}}));
+    EXPECT_TRUE(service().konkurrenzen(9).empty());
+
+    const int rg = neu(1, 1, 15, "Vorrunde", true).value();
+    const int ch = neu(1, 3, 9).value();
+    EXPECT_EQ(service().bezeichnung(rg), "Vorrunde");
+    EXPECT_EQ(service().bezeichnung(ch), "");
+    const struct { int al_id, min, max; } faelle[] = {{rg, 0, 15}, {ch, 9, 20}, {77, 0, 0}};
+    for (const auto& f : faelle) {
+        const Auslosungen::Bereich b = service().anzahlBereich(f.al_id);
+        EXPECT_EQ(b.min, f.min) << f.al_id;
+        EXPECT_EQ(b.max, f.max) << f.al_id;
+    }
+    // Fewer present ones keep the stored count allowed.
+    db().exec("UPDATE anmeldung SET anwesend = 0 WHERE am_id IN (1, 2)");
+    EXPECT_EQ(service().anzahlBereich(rg).max, 15);
+    EXPECT_TRUE(prompt.empty());
+}
+
 TEST_P(AuslosungenTest, DeletionRulesPerKind) {
     const int rg = neu(1, 1, 8).value();
     const int ko = neu(1, 2, 8).value();

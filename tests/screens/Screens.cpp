@@ -8,10 +8,12 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "db/Db.h"
+#include "draw/ui/AuslosungSeite.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "widgets/Ansicht.h"
 #include "widgets/GuiPrompt.h"
+#include "widgets/ZweiListenDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -187,6 +189,24 @@ template <class Baum> void waehlen(Baum* baum, const QString& text) {
         baum->setCurrentItem(hits.first());
 }
 
+// "Spielsysteme" on the knockout system of 16 and its editors.
+void spielsysteme(QWidget* fenster) {
+    auto* liste = fenster->findChild<QTableView*>(QStringLiteral("systeme"));
+    const auto hits =
+        liste->model()->match(liste->model()->index(0, 1), Qt::DisplayRole, QStringLiteral("KO 16er"));
+    if (!hits.isEmpty())
+        liste->setCurrentIndex(hits.first());
+    QTest::qWait(50);
+    aufnehmen(QStringLiteral("spielsysteme-ko"), fenster);
+    modal(QStringLiteral("spielsystem-aendern"), [&] { benannt(fenster, "aendern")->click(); });
+    modal(QStringLiteral("runde-aendern"), [&] { benannt(fenster, "rundeAendern")->click(); });
+    modal(QStringLiteral("spiel-ko-aendern"), [&] { benannt(fenster, "spielAendern")->click(); });
+    modal(QStringLiteral("spiel-rangliste-neu"), [&] {
+        liste->selectRow(0);
+        benannt(fenster, "spielNeu")->click();
+    });
+}
+
 void datenCenter(QWidget* dc) {
     for (QTableView* v : dc->findChildren<QTableView*>())
         if (v->isVisible() && v->model() && v->model()->rowCount() > 0)
@@ -311,9 +331,24 @@ int main(int argc, char** argv) {
     seitenAufnehmen(QStringLiteral("haupt"), &w);
     konfiguration(w);
     turnierMenue(w);
+    if (QPushButton* neu = w.auslosung()->knopf(QStringLiteral("Neu")); neu && neu->isEnabled())
+        modal(QStringLiteral("auslosung-konfiguration"), [&] { neu->click(); });
+    {
+        ZweiListenDialog picker(prompt, QStringLiteral("Optionen  - Tische "),
+                                QStringLiteral("Tische Sporthallen"), QStringLiteral("Ausgewählte Tische"),
+                                &w);
+        std::vector<ZweiListenDialog::Eintrag> tische;
+        for (int i = 1; i <= 12; ++i)
+            tische.push_back({i, QStringLiteral("Halle 1 - Tisch %1").arg(i)});
+        picker.setzen(tische, {{13, QStringLiteral("Halle 2 - Tisch 1")}});
+        modal(QStringLiteral("zwei-listen"), [&] { picker.exec(); });
+    }
     modal(QStringLiteral("info"), [&] { w.findChild<QAction*>(QStringLiteral("info"))->trigger(); });
     modal(
         QStringLiteral("datencenter"), [&] { w.datenCenter(0); }, datenCenter);
+    modal(
+        QStringLiteral("spielsysteme"),
+        [&] { w.findChild<QAction*>(QStringLiteral("spielsysteme"))->trigger(); }, spielsysteme);
     QMessageBox frage(QMessageBox::Question, QStringLiteral("Frage"),
                       QStringLiteral("Soll Spieler Max Muster wirklich gelöscht werden ?"),
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &w);

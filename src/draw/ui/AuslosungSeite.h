@@ -1,0 +1,76 @@
+#pragma once
+
+#include "draw/AuslosungTab.h"
+#include "draw/Auslosungen.h"
+
+#include <QWidget>
+#include <functional>
+#include <map>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QTabBar;
+
+namespace ralivo {
+
+class Db;
+class Prompt;
+
+// The tab "Auslosung" of the main window: the draws of the tournament, their commands and
+// the buttons of each kind, with a tab per group.
+class AuslosungSeite : public QWidget {
+    Q_OBJECT
+  public:
+    struct Hooks {
+        // A draw, its fields or its state changed: the main tree and menu follow.
+        std::function<void()> baumNeu;
+    };
+
+    AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* parent = nullptr);
+
+    // Lists the draws of the tournament and selects al_id (the first when absent).
+    void zeigeTurnier(int t_id, int al_id = 0);
+    // Selects a draw and the tab of the field's group (a node of the main tree).
+    void waehle(int al_id, int syf_id = 0);
+    int aktuelleAuslosung() const;
+
+    void neu();
+    void aendern();
+    void loeschen();
+    void aktivSchalten(bool aktiv);
+
+    // The buttons of the tab by their caption without "&".
+    QPushButton* knopf(const QString& text) const;
+    QCheckBox* aktivSchalter() const { return m_aktiv; }
+    QComboBox* auswahl() const { return m_auswahl; }
+    QTabBar* gruppen() const { return m_gruppen; }
+    QString wert(const QString& label) const;
+
+  private:
+    void auslosungZeigen();
+    QPushButton* neuerKnopf(const QString& text);
+    void artKnoepfeLegen();
+    // Re-reads the tab after a change and lets the main window follow.
+    void geaendert(int al_id);
+
+    Db& m_db;
+    Prompt& m_prompt;
+    Hooks m_hooks;
+    Auslosungen m_auslosungen;
+    AuslosungTab m_tab;
+    int m_t_id = 0;
+    QComboBox* m_auswahl = nullptr;
+    QLabel* m_konkurrenz = nullptr;
+    QLabel* m_anzahl = nullptr;
+    QLabel* m_abhaengig = nullptr;
+    QCheckBox* m_aktiv = nullptr;
+    QLabel* m_betrieb = nullptr;
+    QTabBar* m_gruppen = nullptr;
+    QGridLayout* m_art = nullptr;
+    std::map<QString, QPushButton*> m_knoepfe;
+};
+
+} // namespace ralivo
