@@ -12,11 +12,7 @@ using namespace ralivo::test;
 
 namespace {
 
-struct Lauf {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Lauf = CliLauf;
 
 class CliAnmeldungTest : public BackendTest {
   protected:
@@ -29,15 +25,7 @@ class CliAnmeldungTest : public BackendTest {
 
     Lauf cli(QStringList args) {
         args.insert(1, database().url());
-        QProcess p;
-        p.start(binDir() + "/ralivo-cli", args);
-        Lauf r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return ralivoCli(args);
     }
     // Runs and expects success.
     QString ok(const QStringList& args) {

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -11,11 +10,7 @@ using namespace ralivo::test;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Result = CliLauf;
 
 // Address 1 Meier; hall 1 with layout 1 "Turnier" (10 × 5): table 1 at (0,0), table 2 "längs"
 // at (3,1), blocked.
@@ -39,15 +34,7 @@ class CliHallenTest : public BackendTest {
     }
     Result cli(QStringList args) {
         args.insert(1, database().url());
-        QProcess p;
-        p.start(binDir() + "/ralivo-cli", args);
-        Result r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return ralivoCli(args);
     }
     QStringList lines(const QStringList& args) {
         const Result r = cli(args);

@@ -1,8 +1,6 @@
 #include "db/Dialect.h"
 #include "support/TestSupport.h"
 
-#include <QProcess>
-
 // Output lines readably in failure messages.
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '[' << l.join("] [").toStdString() << ']';
@@ -13,25 +11,13 @@ using namespace ralivo::test;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Result = CliLauf;
 
 class CliSystemeTest : public BackendTest {
   protected:
     Result cli(QStringList args) {
         args.insert(1, database().url());
-        QProcess p;
-        p.start(binDir() + "/ralivo-cli", args);
-        Result r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return ralivoCli(args);
     }
     QStringList lines(const QStringList& args) {
         const Result r = cli(args);

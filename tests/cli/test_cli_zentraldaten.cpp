@@ -2,8 +2,6 @@
 #include "db/Dialect.h"
 #include "support/TestSupport.h"
 
-#include <QProcess>
-
 inline void PrintTo(const QStringList& l, std::ostream* os) {
     *os << '[' << l.join("] [").toStdString() << ']';
 }
@@ -13,11 +11,7 @@ using namespace ralivo::test;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Result = CliLauf;
 
 // Tournament 1 with layout 10 (hall "Zentrum", tables 101 nr 1, 102 nr 2), competitions
 // 1 "Herren" and 2 "Damen"; addresses 1 Meier Eva (with a tab in her street), 2 Kasse Karl.
@@ -43,15 +37,7 @@ class CliZentralTest : public BackendTest {
     }
     Result cli(QStringList args) {
         args.insert(1, database().url());
-        QProcess p;
-        p.start(binDir() + "/ralivo-cli", args);
-        Result r;
-        if (!p.waitForFinished(60000))
-            return r;
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return ralivoCli(args);
     }
     QStringList lines(const QStringList& args) {
         const Result r = cli(args);

@@ -1,30 +1,17 @@
 #include "DrawFixture.h"
 
-#include <QProcess>
-
 using namespace ralivo;
 using namespace ralivo::test;
 
 namespace {
 
-struct Lauf {
-    int code = -1;
-    QString out, err;
-};
+using Lauf = CliLauf;
 
 class DrawCliTest : public DrawTest {
   protected:
     Lauf cli(QStringList args) {
         args.insert(1, database().url());
-        QProcess p;
-        p.start(binDir() + "/ralivo-cli", args);
-        Lauf r;
-        if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-            return r;
-        r.code = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return ralivoCli(args);
     }
     // Every table a draw command writes, row by row.
     QStringList dump() {

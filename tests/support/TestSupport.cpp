@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QUuid>
 
 namespace ralivo::test {
@@ -105,6 +106,18 @@ void BackendTest::TearDown() {
 
 std::string backendName(const ::testing::TestParamInfo<TestDatabase::Backend>& info) {
     return info.param == TestDatabase::Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+CliLauf ralivoCli(const QStringList& args) {
+    QProcess p;
+    p.start(binDir() + QStringLiteral("/ralivo-cli"), args);
+    CliLauf r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
 }
 
 } // namespace ralivo::test

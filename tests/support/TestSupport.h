@@ -25,6 +25,15 @@ AppPaths installedProgram(const QTemporaryDir& root);
 // Every file and folder below root, sorted: to show that nothing was touched.
 QStringList filesBelow(const QString& root);
 
+// One run of ralivo-cli to its end: the exit code (-1 when it crashed or hung), stdout and
+// stderr.
+struct CliLauf {
+    int code = -1;
+    QString out;
+    QString err;
+};
+CliLauf ralivoCli(const QStringList& args);
+
 // The PostgreSQL server of the test run, or empty when none was given.
 QString pgUrl();
 

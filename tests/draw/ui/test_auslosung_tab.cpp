@@ -4,6 +4,7 @@
 #include "db/Db.h"
 #include "draw/DrawFixture.h"
 #include "draw/ui/AuslosungSeite.h"
+#include "support/DialogSchritte.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 
@@ -29,53 +30,11 @@ using namespace ralivo::test;
 
 namespace {
 
-using Schritt = std::function<void(QDialog*)>;
-
-// Works on the next modal window, step by step; a window left open fails the test.
-void imDialog(std::vector<Schritt> schritte) {
-    QTimer::singleShot(0, [schritte] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(d) << "kein Dialog offen";
-        for (const Schritt& s : schritte)
-            s(d);
-        if (d->isVisible()) {
-            ADD_FAILURE() << "Dialog blieb offen: " << d->windowTitle().toStdString();
-            d->reject();
-        }
-    });
-}
-
-Schritt text(const char* name, const QString& wert) {
-    return [=](QDialog* d) {
-        auto* e = d->findChild<QLineEdit*>(name);
-        ASSERT_TRUE(e) << name;
-        e->setText(wert);
-    };
-}
-
 Schritt zahl(const char* name, int wert) {
     return [=](QDialog* d) {
         auto* e = d->findChild<QSpinBox*>(name);
         ASSERT_TRUE(e) << name;
         e->setValue(wert);
-    };
-}
-
-Schritt wahl(const char* name, const QString& eintrag) {
-    return [=](QDialog* d) {
-        auto* c = d->findChild<QComboBox*>(name);
-        ASSERT_TRUE(c) << name;
-        const int i = c->findText(eintrag);
-        ASSERT_GE(i, 0) << eintrag.toStdString();
-        c->setCurrentIndex(i);
-    };
-}
-
-Schritt haken(const char* name, bool an) {
-    return [=](QDialog* d) {
-        auto* c = d->findChild<QCheckBox*>(name);
-        ASSERT_TRUE(c) << name;
-        c->setChecked(an);
     };
 }
 
@@ -94,16 +53,6 @@ Schritt gesperrt(const char* name) {
         EXPECT_FALSE(w->isEnabled()) << name;
     };
 }
-
-Schritt titel(const QString& erwartet) {
-    return [=](QDialog* d) { EXPECT_EQ(d->windowTitle(), erwartet); };
-}
-
-const Schritt ok = [](QDialog* d) {
-    auto* b = d->findChild<QAbstractButton*>("ok");
-    ASSERT_TRUE(b);
-    QTest::mouseClick(b, Qt::LeftButton);
-};
 
 class AuslosungTabTest : public ::testing::Test {
   protected:

@@ -1,6 +1,7 @@
 #include "app/TFormHaupt.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
+#include "support/DialogSchritte.h"
 #include "support/Fixtures.h"
 #include "support/TestSupport.h"
 #include "tournament/ui/KonfigurationTab.h"
@@ -29,64 +30,6 @@ using namespace ralivo;
 using namespace ralivo::test;
 
 namespace {
-
-using Schritt = std::function<void(QDialog*)>;
-
-// Works on the next modal window: each step gets the dialog; clicking OK or "&Abbrechen"
-// is a step of its own, so a refused OK can be followed by more input.
-void imDialog(std::vector<Schritt> schritte) {
-    QTimer::singleShot(0, [schritte] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(d) << "kein Dialog offen";
-        for (const Schritt& s : schritte)
-            s(d);
-        if (d->isVisible()) {
-            ADD_FAILURE() << "Dialog blieb offen: " << d->windowTitle().toStdString();
-            d->reject();
-        }
-    });
-}
-
-Schritt text(const char* name, const QString& wert) {
-    return [=](QDialog* d) {
-        auto* e = d->findChild<QLineEdit*>(name);
-        ASSERT_TRUE(e) << name;
-        e->setText(wert);
-    };
-}
-
-Schritt wahl(const char* name, const QString& eintrag) {
-    return [=](QDialog* d) {
-        auto* c = d->findChild<QComboBox*>(name);
-        ASSERT_TRUE(c) << name;
-        const int i = c->findText(eintrag);
-        ASSERT_GE(i, 0) << eintrag.toStdString();
-        c->setCurrentIndex(i);
-    };
-}
-
-Schritt haken(const char* name, bool an) {
-    return [=](QDialog* d) {
-        auto* c = d->findChild<QCheckBox*>(name);
-        ASSERT_TRUE(c) << name;
-        c->setChecked(an);
-    };
-}
-
-Schritt klick(const char* knopf) {
-    return [=](QDialog* d) {
-        auto* b = d->findChild<QAbstractButton*>(knopf);
-        ASSERT_TRUE(b) << knopf;
-        QTest::mouseClick(b, Qt::LeftButton);
-    };
-}
-
-Schritt titel(const QString& erwartet) {
-    return [=](QDialog* d) { EXPECT_EQ(d->windowTitle(), erwartet); };
-}
-
-const Schritt ok = klick("ok");
-const Schritt abbrechen = klick("abbrechen");
 
 QStringList zeilen(const QTableView* t) {
     const QAbstractItemModel* m = t->model();
