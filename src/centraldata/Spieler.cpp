@@ -80,8 +80,7 @@ std::vector<SpielerTreffer> Spieler::suche(const QString& text, int grenze) {
     if (woerter.isEmpty() || grenze <= 0)
         return out;
     const QString like = QLatin1Char(' ') + m_db.dialect().likeIgnoringCase() + QLatin1Char(' ');
-    QString sql = QStringLiteral("SELECT s.sl_id, s.v_id, s.name, s.vorname, s.gebdatum, s.spielnr, v.verein "
-                                 "FROM spieler s LEFT JOIN verein v ON v.v_id = s.v_id WHERE 1 = 1");
+    QString filter;
     Binds binds;
     // Each placeholder once: not every driver binds a name used twice.
     auto bedingung = [&](QStringList& teile, const char* spalte, const QString& muster) {
@@ -98,23 +97,55 @@ std::vector<SpielerTreffer> Spieler::suche(const QString& text, int grenze) {
         const bool umlaut =
             std::any_of(klein.cbegin(), klein.cend(), [](QChar c) { return c.unicode() > 0x7f; });
         if (umlaut) {
-            for (const char* spalte : {"s.name", "s.vorname"})
-                bedingung(teile, spalte, enthaeltMuster(ersterBuchstabeGross(klein)));
+            // LIKE already folds an A-Z first letter; each pattern costs a pass over all players.
+            if (klein[0].unicode() > 0x7f)
+                for (const char* spalte : {"s.name", "s.vorname"})
+                    bedingung(teile, spalte, enthaeltMuster(ersterBuchstabeGross(klein)));
             // Surnames come in capitals from some club lists; first names hardly.
             bedingung(teile, "s.name", enthaeltMuster(klein.toUpper()));
         }
-        sql += QStringLiteral(" AND (") + teile.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        filter += QStringLiteral(" AND (") + teile.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     }
-    // Sorted after the filter: walking an index on the name would visit every player
-    // when the hits are few. The cheap order picks the first hits; the German order of the
-    // shown ones follows below.
-    sql += QStringLiteral(" ORDER BY LOWER(s.name), LOWER(s.vorname), s.sl_id LIMIT :grenze");
     binds.emplace_back(QStringLiteral(":grenze"), grenze);
-    Query q = m_db.prepare(sql);
-    q.bind(binds).exec();
-    while (q.next())
-        out.push_back({q.toInt(0), q.toInt(1), q.toString(2), q.toString(3), q.toString(4), q.toString(5),
-                       q.toString(6)});
+    const QString spalten =
+        QStringLiteral("SELECT s.sl_id, s.v_id, s.name, s.vorname, s.gebdatum, s.spielnr, "
+                       "v.verein FROM ");
+    const QString rest = QStringLiteral(" s LEFT JOIN verein v ON v.v_id = s.v_id WHERE 1 = 1") + filter;
+    auto lesen = [&](Query& q) {
+        out.clear();
+        while (q.next())
+            out.push_back({q.toInt(0), q.toInt(1), q.toString(2), q.toString(3), q.toString(4), q.toString(5),
+                           q.toString(6)});
+    };
+
+    // A short text matches a large part of all players. Then the first hits lie among the
+    // first players by name, and the name index reaches them without reading everyone.
+    const int fenster = std::max(2000, grenze * 10);
+    Query grenzName =
+        m_db.prepare(QStringLiteral("SELECT name FROM spieler ORDER BY name LIMIT 1 OFFSET :o"));
+    grenzName.bind(QStringLiteral(":o"), fenster - 1).exec();
+    if (grenzName.next()) {
+        // Every player named before the window's last name lies in the window, so the
+        // first hits there are the first hits of all.
+        Binds fensterBinds = binds;
+        fensterBinds.emplace_back(QStringLiteral(":letzter"), grenzName.toString(0));
+        Query q = m_db.prepare(spalten + QStringLiteral("spieler") + rest +
+                               QStringLiteral(" AND s.name < :letzter ORDER BY s.name, s.vorname, s.sl_id "
+                                              "LIMIT :grenze"));
+        q.bind(fensterBinds).exec();
+        lesen(q);
+        if (static_cast<int>(out.size()) < grenze)
+            out.clear();
+    }
+    if (out.empty()) {
+        // Sorted after the filter ("|| ''" keeps SQLite off the name index): walking the
+        // index would visit every player when the hits are few. The German order of the
+        // shown ones follows below.
+        Query q = m_db.prepare(spalten + QStringLiteral("spieler") + rest +
+                               QStringLiteral(" ORDER BY s.name || '', s.vorname, s.sl_id LIMIT :grenze"));
+        q.bind(binds).exec();
+        lesen(q);
+    }
     std::stable_sort(out.begin(), out.end(), [](const SpielerTreffer& a, const SpielerTreffer& b) {
         if (const int n = compareNames(a.name, b.name))
             return n < 0;

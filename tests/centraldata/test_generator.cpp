@@ -214,3 +214,28 @@ TEST_P(GeneratorTest, PlayerSearchFindsEveryMuellerAcrossTheClubs) {
     EXPECT_EQ(gefunden, erwartet);
     EXPECT_EQ(s.suche("müller", 5).size(), std::min<size_t>(5, erwartet.size()));
 }
+
+TEST_P(GeneratorTest, PlayerSearchShowsTheFirstHitsByNameHoweverManyMatch) {
+    // More players than the search reads by the name index first, so that dense texts take
+    // that way and sparse ones the full one; both must pick the same players.
+    ASSERT_TRUE(erzeugen(10, 40, 5000));
+    std::vector<std::tuple<int, QString, QString, QString>> alle;
+    Query q = db().prepare("SELECT sl_id, name, vorname, spielnr FROM spieler ORDER BY name, vorname, sl_id");
+    q.exec();
+    while (q.next())
+        alle.emplace_back(q.toInt(0), q.toString(1), q.toString(2), q.toString(3));
+    Spieler s(db(), prompt);
+    for (const char* text : {"e", "M", "an", "z", "sch", "xq"})
+        for (const int grenze : {1, 50, 201}) {
+            std::set<int> erwartet;
+            for (const auto& [id, name, vorname, nr] : alle)
+                if (static_cast<int>(erwartet.size()) < grenze &&
+                    (name.contains(text, Qt::CaseInsensitive) ||
+                     vorname.contains(text, Qt::CaseInsensitive) || nr.contains(text, Qt::CaseInsensitive)))
+                    erwartet.insert(id);
+            std::set<int> gefunden;
+            for (const SpielerTreffer& t : s.suche(text, grenze))
+                gefunden.insert(t.sl_id);
+            EXPECT_EQ(gefunden, erwartet) << text << " " << grenze;
+        }
+}
