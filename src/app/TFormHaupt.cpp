@@ -7,6 +7,7 @@
 #include "centraldata/ui/DatenCenterDialog.h"
 #include "centraldata/ui/SpielsystemeDialog.h"
 #include "centraldata/ui/TFormHalleTisch.h"
+#include "centraldata/ui/TFormVorgabeturnier.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/Settings.h"
@@ -77,6 +78,7 @@ void TFormHaupt::buildMenu() {
     hooks.datenCenter = befehlVon([this] { datenCenter(0); });
     hooks.spielsysteme = befehlVon([this] { spielsysteme(); });
     hooks.halleTische = befehlVon([this] { halleTische(); });
+    hooks.vorgabeturnier = befehlVon([this] { vorgabeturnier(); });
     MainMenu::build(menuBar(), this, hooks, m_spielbetriebMenu, m_spielbetrieb);
 }
 
@@ -400,6 +402,13 @@ void TFormHaupt::halleTische() {
         return;
     TFormHalleTisch dlg(m_db, m_prompt, m_paths.appPath, m_clock, this);
     dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+    dlg.exec();
+}
+
+void TFormHaupt::vorgabeturnier() {
+    if (!m_connected)
+        return;
+    TFormVorgabeturnier dlg(m_db, m_prompt, this);
     dlg.exec();
 }
 

@@ -56,6 +56,7 @@ class TFormHaupt : public QMainWindow {
     // "Spielsysteme", modal.
     void spielsysteme();
     void halleTische();
+    void vorgabeturnier();
     QDialog* datenCenterOffen() const { return m_datenCenterOffen; }
     // Replaces what "&Datencenter" of the tournament window opens.
     void setDatencenter(std::function<void(int v_id)> datencenter);
