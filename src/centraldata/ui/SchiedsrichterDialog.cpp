@@ -138,7 +138,9 @@ SchiedsrichterDialog::SchiedsrichterDialog(Db& db, Prompt& prompt, QWidget* pare
     auto* zeile = new QHBoxLayout;
     zeile->addWidget(m_anschrift, 1);
     zeile->addWidget(anschriften);
-    form->addRow(QStringLiteral("&Schiedsrichter:"), zeile);
+    auto* beschriftung = new QLabel(QStringLiteral("&Schiedsrichter:"));
+    beschriftung->setBuddy(m_anschrift);
+    form->addRow(beschriftung, zeile);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     auto* gruppen = new QHBoxLayout;

@@ -161,7 +161,7 @@ TFormHalleTisch::TFormHalleTisch(Db& db, Prompt& prompt, const QString& datenOrd
     : Dialog(prompt, parent), m_db(db), m_datenOrdner(datenOrdner), m_zeit(zeit), m_hallen(db, prompt),
       m_tische(db, prompt) {
     setWindowTitle(QStringLiteral("Hallen Tischaufbau"));
-    resize(1200, 800);
+    resize(1100, 700);
     m_hallenModell = new ListenModell(
         {QStringLiteral("Bezeichnung Sporthalle"), QStringLiteral("weitere Bez."), QStringLiteral("PLZ"),
          QStringLiteral("Ort"), QStringLiteral("Strasse"), QStringLiteral("Ansprechpartner"),

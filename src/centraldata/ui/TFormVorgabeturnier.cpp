@@ -83,7 +83,7 @@ TFormVorgabeturnier::TFormVorgabeturnier(Db& db, Prompt& prompt, QWidget* parent
     resize(1000, 700);
     m_turnierModell =
         new ListenModell({QStringLiteral("Vorgabeturnier"), QStringLiteral("Klassenwert für Doppel")}, this);
-    m_klassenModell = new ListenModell({QStringLiteral("Klasse"), QStringLiteral("Stufe")}, this);
+    m_klassenModell = new ListenModell({QStringLiteral("Klasse")}, this);
     m_turnierListe = liste(QStringLiteral("turniere"), m_turnierModell);
     m_klassenListe = liste(QStringLiteral("klassen"), m_klassenModell);
     m_rasterModell = new VorgabeRasterModell(this);
@@ -198,7 +198,7 @@ void TFormVorgabeturnier::klassenLesen(int vg_klid) {
     std::vector<ListenModell::Zeile> zeilen;
     if (v)
         for (const VorgabeKlasse& k : m_vt.klassen(v->vg_id))
-            zeilen.push_back({k.vg_klid, {k.klasse, QString::number(k.stufe)}, false});
+            zeilen.push_back({k.vg_klid, {k.klasse}, false});
     {
         const QSignalBlocker still(m_klassenListe->selectionModel());
         m_klassenModell->setzen(std::move(zeilen));
