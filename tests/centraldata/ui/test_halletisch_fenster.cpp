@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -98,6 +97,7 @@ class HalleTischFensterTest : public ::testing::Test {
     // Right-clicks cell (x, y); `menue` sees the pop-up and picks an entry (or none).
     void rechtsklick(int x, int y, std::function<void(QMenu*)> menue) {
         QTableView* v = w->rasterAnsicht();
+        v->scrollTo(w->rasterModell()->index(y, x));
         const QPoint pos = v->visualRect(w->rasterModell()->index(y, x)).center();
         QTimer::singleShot(0, [menue] {
             auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -106,8 +106,8 @@ class HalleTischFensterTest : public ::testing::Test {
             if (m->isVisible())
                 m->close();
         });
-        QContextMenuEvent e(QContextMenuEvent::Mouse, pos, v->viewport()->mapToGlobal(pos));
-        QApplication::sendEvent(v->viewport(), &e);
+        // Through the window, as the platform delivers it, so that Qt makes the context menu event.
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, v->viewport()->mapTo(w.get(), pos));
     }
     static QStringList aktiv(QMenu* m) {
         QStringList r;
@@ -277,6 +277,26 @@ TEST_F(HalleTischFensterTest, RasterMenuSetsBlocksAndDeletesTables) {
     EXPECT_EQ(neue(), QStringList{});
 }
 
+// With all 100 numbers used the number list is empty and OK asks for one.
+TEST_F(HalleTischFensterTest, FullLayoutOffersNoNumber) {
+    db().exec("INSERT INTO zd_halle (ha_id, n_id, ha_lokal1, ha_lokal2) VALUES (1, 1, 'Gross', '')");
+    db().exec("INSERT INTO zd_hallenaufbau (hab_id, ha_id, hab_bez, ha_x, ha_y, ha_url) "
+              "VALUES (1, 1, 'Voll', 11, 10, '')");
+    for (int nr = 1; nr <= 100; ++nr)
+        db().exec(
+            "INSERT INTO zd_tische (ts_id, hab_id, ti_nr, ti_x, ti_y, ti_hq, ti_sperre, ti_srz, ti_srz_user, "
+            "ti_srz_status) VALUES (:t, 1, :t, :x, :y, 0, 0, 0, '', '')",
+            {{":t", nr}, {":x", (nr - 1) % 11}, {":y", (nr - 1) / 11}});
+    oeffnen();
+    rechtsklick(10, 9, [&](QMenu* m) {
+        waehle(m, "Tisch &setzen");
+        imDialog(
+            {[](QDialog* d) { EXPECT_EQ(d->findChild<QComboBox*>("ti_nr")->count(), 0); }, ok, abbrechen});
+    });
+    EXPECT_EQ(neue(), QStringList{"Es ist eine Eingabe im Feld Tisch erforderlich."});
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM zd_tische"), 100);
+}
+
 // Without a layout the menu offers nothing, and the picture is a plain silver area.
 TEST_F(HalleTischFensterTest, WithoutLayoutNothingIsEnabled) {
     db().exec("INSERT INTO zd_halle (ha_id, n_id, ha_lokal1, ha_lokal2) VALUES (1, 1, 'Leer', '')");
@@ -289,8 +309,7 @@ TEST_F(HalleTischFensterTest, WithoutLayoutNothingIsEnabled) {
         m->close();
     });
     QTableView* v = w->rasterAnsicht();
-    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), v->viewport()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(v->viewport(), &e);
+    QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, v->viewport()->mapTo(w.get(), QPoint(5, 5)));
     const QImage bild = w->bild()->grab().toImage();
     EXPECT_EQ(bild.size(), QSize(500, 300));
     EXPECT_EQ(bild.pixelColor(250, 150), QColor(0xC0, 0xC0, 0xC0));

@@ -5,7 +5,6 @@
 #include "support/TestSupport.h"
 #include "widgets/ListenModell.h"
 
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -65,6 +64,7 @@ class VorgabeturnierFensterTest : public ::testing::Test {
     // Right-clicks grid cell (row, column); `menue` sees the pop-up.
     void rechtsklick(int zeile, int spalte, std::function<void(QMenu*)> menue) {
         QTableView* v = w->rasterAnsicht();
+        v->scrollTo(w->rasterModell()->index(zeile, spalte));
         const QPoint pos = v->visualRect(w->rasterModell()->index(zeile, spalte)).center();
         QTimer::singleShot(0, [menue] {
             auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -73,8 +73,8 @@ class VorgabeturnierFensterTest : public ::testing::Test {
             if (m->isVisible())
                 m->close();
         });
-        QContextMenuEvent e(QContextMenuEvent::Mouse, pos, v->viewport()->mapToGlobal(pos));
-        QApplication::sendEvent(v->viewport(), &e);
+        // Through the window, as the platform delivers it, so that Qt makes the context menu event.
+        QTest::mouseClick(w->windowHandle(), Qt::RightButton, {}, v->viewport()->mapTo(w.get(), pos));
     }
     QStringList neue() {
         const QStringList t = prompt.texts().mid(m_gesehen);
