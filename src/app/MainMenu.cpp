@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <utility>
 
 namespace ralivo::MainMenu {
 
@@ -23,8 +24,17 @@ void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetri
     QAction* spielsysteme = zentral->addAction(QStringLiteral("Spiel&systeme"));
     spielsysteme->setObjectName(QStringLiteral("spielsysteme"));
     QObject::connect(spielsysteme, &QAction::triggered, owner, hooks.spielsysteme);
-    for (const char* t : {"&Halle/Tische", "&Vorgabeturnier", "&Urkunden Layout"})
-        disabled(zentral, t);
+    const std::pair<const char*, const std::function<void()>*> fenster[] = {
+        {"&Halle/Tische", &hooks.halleTische}, {"&Vorgabeturnier", &hooks.vorgabeturnier}};
+    for (const auto& [t, hook] : fenster) {
+        QAction* a = zentral->addAction(QString::fromUtf8(t));
+        a->setObjectName(QString::fromUtf8(t).remove(u'&'));
+        if (*hook)
+            QObject::connect(a, &QAction::triggered, owner, *hook);
+        else
+            a->setEnabled(false);
+    }
+    disabled(zentral, "&Urkunden Layout");
     QMenu* import = zentral->addMenu(QStringLiteral("&Import"));
     for (const char* t :
          {"CLICK-TT &Vereine", "CLICK-TT &Spieler", "CLICK-TT Q-TTR+Spieler (&Mannschaftsmeldung)",

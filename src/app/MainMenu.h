@@ -15,6 +15,8 @@ namespace ralivo::MainMenu {
 struct Hooks {
     std::function<void()> datenCenter;
     std::function<void()> spielsysteme;
+    std::function<void()> halleTische;
+    std::function<void()> vorgabeturnier;
 };
 void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetriebMenu,
            QAction*& spielbetrieb);

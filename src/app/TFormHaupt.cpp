@@ -6,6 +6,8 @@
 #include "app/TurnierKopfAnsicht.h"
 #include "centraldata/ui/DatenCenterDialog.h"
 #include "centraldata/ui/SpielsystemeDialog.h"
+#include "centraldata/ui/TFormHalleTisch.h"
+#include "centraldata/ui/TFormVorgabeturnier.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
 #include "core/Settings.h"
@@ -75,6 +77,8 @@ void TFormHaupt::buildMenu() {
     MainMenu::Hooks hooks;
     hooks.datenCenter = befehlVon([this] { datenCenter(0); });
     hooks.spielsysteme = befehlVon([this] { spielsysteme(); });
+    hooks.halleTische = befehlVon([this] { halleTische(); });
+    hooks.vorgabeturnier = befehlVon([this] { vorgabeturnier(); });
     MainMenu::build(menuBar(), this, hooks, m_spielbetriebMenu, m_spielbetrieb);
 }
 
@@ -390,6 +394,21 @@ void TFormHaupt::spielsysteme() {
     if (!m_connected)
         return;
     SpielsystemeDialog dlg(m_db, m_prompt, this);
+    dlg.exec();
+}
+
+void TFormHaupt::halleTische() {
+    if (!m_connected)
+        return;
+    TFormHalleTisch dlg(m_db, m_prompt, m_paths.appPath, m_clock, this);
+    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+    dlg.exec();
+}
+
+void TFormHaupt::vorgabeturnier() {
+    if (!m_connected)
+        return;
+    TFormVorgabeturnier dlg(m_db, m_prompt, this);
     dlg.exec();
 }
 

@@ -55,6 +55,8 @@ class TFormHaupt : public QMainWindow {
     void datenCenter(int v_id = 0);
     // "Spielsysteme", modal.
     void spielsysteme();
+    void halleTische();
+    void vorgabeturnier();
     QDialog* datenCenterOffen() const { return m_datenCenterOffen; }
     // Replaces what "&Datencenter" of the tournament window opens.
     void setDatencenter(std::function<void(int v_id)> datencenter);

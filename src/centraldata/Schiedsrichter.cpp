@@ -1,5 +1,6 @@
 #include "centraldata/Schiedsrichter.h"
 
+#include "centraldata/Hallen.h"
 #include "core/Prompt.h"
 #include "db/Db.h"
 #include "db/Dialect.h"
@@ -129,6 +130,13 @@ std::vector<SchiedsrichterAuswahl> Schiedsrichter::konkurrenzAuswahl(int t_id) {
     std::vector<SchiedsrichterAuswahl> out;
     while (q.next())
         out.push_back({q.toInt(0), q.toString(1)});
+    return out;
+}
+
+std::vector<SchiedsrichterAuswahl> Schiedsrichter::anschriftAuswahl() {
+    std::vector<SchiedsrichterAuswahl> out;
+    for (const AnschriftEintrag& a : Hallen(m_db, m_prompt).anschriften())
+        out.push_back({a.n_id, a.text});
     return out;
 }
 

@@ -74,6 +74,8 @@ class Schiedsrichter {
     // layout and number. Competitions of the tournament by name.
     std::vector<SchiedsrichterAuswahl> tischAuswahl(int t_id);
     std::vector<SchiedsrichterAuswahl> konkurrenzAuswahl(int t_id);
+    // The address choice "Schiedsrichter:": name, first name - street, postcode town.
+    std::vector<SchiedsrichterAuswahl> anschriftAuswahl();
     // The values for the change dialog: entries no longer of the tournament left out.
     std::optional<SchiedsrichterDaten> dialogWerte(int sr_id);
 

@@ -132,6 +132,13 @@ bool Vorgabeturniere::aendern(int vg_id, const QString& bez, int vg_typ) {
     return true;
 }
 
+QStringList Vorgabeturniere::vorgabeMenue() {
+    QStringList r;
+    for (int n = 0; n <= kMaxPunkte; ++n)
+        r << QString::number(n) + (n == 1 ? QStringLiteral(" Punkt vor") : QStringLiteral(" Punkte vor"));
+    return r;
+}
+
 bool Vorgabeturniere::loeschbar(int vg_id) {
     return m_db.count(QStringLiteral("SELECT COUNT(*) FROM vg_klasse WHERE vg_id = :v"),
                       {{QStringLiteral(":v"), vg_id}}) == 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -71,6 +72,8 @@ class Vorgabeturniere {
     bool klasseVerschieben(int vg_klid, bool hoeher);
     bool verschiebbar(int vg_klid, bool hoeher);
 
+    // The entries of the grid's pop-up menu, index = points: "0 Punkte vor", "1 Punkt vor", …
+    static QStringList vorgabeMenue();
     // Sets the head start of row level r and column level c (and of c, r) to punkte.
     bool vorgabeSetzen(int vg_klid_r, int vg_klid_c, int punkte);
 

@@ -285,6 +285,32 @@ TEST_F(MainWindowTest, DatenCenterOpensModalOnTheClub) {
     EXPECT_EQ(w->datenCenterOffen(), nullptr);
 }
 
+// "Halle/Tische" opens the hall window modal and maximised, "Vorgabeturnier" the handicap
+// configuration.
+TEST_F(MainWindowTest, CentralDataMenuOpensHallAndHandicapWindows) {
+    useFixtureDatabase();
+    auto w = open();
+    for (const auto& [eintrag, titel, maximiert] :
+         {std::tuple{"Halle/Tische", "Hallen Tischaufbau", true},
+          std::tuple{"Vorgabeturnier", "Vorgabeturnier - Konfiguration", false}}) {
+        QAction* a = w->findChild<QAction*>(eintrag);
+        ASSERT_TRUE(a) << eintrag;
+        EXPECT_TRUE(a->isEnabled()) << eintrag;
+        QString gesehen;
+        bool gross = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* dlg = QApplication::activeModalWidget()) {
+                gesehen = dlg->windowTitle();
+                gross = dlg->windowState().testFlag(Qt::WindowMaximized);
+                dlg->close();
+            }
+        });
+        a->trigger();
+        EXPECT_EQ(gesehen, titel);
+        EXPECT_EQ(gross, maximiert) << eintrag;
+    }
+}
+
 // A start-up that fails with a database error: before the workstation is registered the
 // program ends, afterwards it stays open with what it can show.
 TEST_F(MainWindowTest, StartUpErrorEndsOnlyBeforeTheRegistration) {

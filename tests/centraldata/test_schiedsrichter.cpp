@@ -51,6 +51,8 @@ TEST_P(SchiedsrichterTest, ChoicesAreTheTournamentsTablesAndCompetitionsInDialog
     EXPECT_EQ(texte(sr().konkurrenzAuswahl(1)), (QStringList{"2=Damen", "1=Herren"}));
     EXPECT_EQ(texte(sr().tischAuswahl(2)), QStringList{"121=1 - Aula - Keller"});
     EXPECT_TRUE(sr().tischAuswahl(3).empty());
+    EXPECT_EQ(texte(sr().anschriftAuswahl()), (QStringList{"2=Kasse, Karl - Hauptstraße 1, 50667 Bonn",
+                                                           "1=Meier, Eva - Hauptstraße 1, 50667 Bonn"}));
 }
 
 TEST_P(SchiedsrichterTest, NewUmpireWritesTheRowAndItsOptionsEvenWithAlle) {

@@ -182,6 +182,9 @@ TEST_P(VorgabeTest, HeadStartSetsBothCellsAndRecomputes) {
         EXPECT_EQ(prompt.lastText(), "Die Vorgabe muss zwischen 0 und 8 Punkten liegen!");
     }
     EXPECT_EQ(vt().raster(1).werte, erwartet);
+    EXPECT_EQ(Vorgabeturniere::vorgabeMenue(),
+              (QStringList{"0 Punkte vor", "1 Punkt vor", "2 Punkte vor", "3 Punkte vor", "4 Punkte vor",
+                           "5 Punkte vor", "6 Punkte vor", "7 Punkte vor", "8 Punkte vor"}));
 }
 
 TEST_P(VorgabeTest, PairLevelRules) {

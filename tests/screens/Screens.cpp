@@ -5,6 +5,9 @@
 #include "app/SplashWindow.h"
 #include "app/TFormHaupt.h"
 #include "centraldata/Generator.h"
+#include "centraldata/Vorgabeturniere.h"
+#include "centraldata/ui/TFormSchiedsrichter.h"
+#include "centraldata/ui/TFormZD_impexp.h"
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "db/Db.h"
@@ -273,6 +276,61 @@ void turnierMenue(TFormHaupt& w) {
     modal(QStringLiteral("turnier-aendern"), [&] { ausloesen(&w, QStringLiteral("Ändern Turnier")); });
 }
 
+// A hall with a layout of 12 tables for tournament 1, two umpires, a handicap tournament.
+void hallenUndVorgaben(Db& db) {
+    db.exec("INSERT INTO zd_halle (ha_id, n_id, ha_lokal1, ha_lokal2) "
+            "SELECT 1, MIN(n_id), 'Sporthalle am Stadtpark', 'Halle 2' FROM name");
+    db.exec("INSERT INTO zd_hallenaufbau (hab_id, ha_id, hab_bez, ha_x, ha_y, ha_url) "
+            "VALUES (1, 1, 'Turnieraufbau', 8, 4, 'http://127.0.0.1/qzscore')");
+    for (int i = 0; i < 12; ++i)
+        db.exec(
+            "INSERT INTO zd_tische (ts_id, hab_id, ti_nr, ti_x, ti_y, ti_hq, ti_sperre, ti_srz, ti_srz_user, "
+            "ti_srz_status) VALUES (:t, 1, :n, :x, :y, :q, :s, :o, '', '')",
+            {{":t", i + 1},
+             {":n", i + 1},
+             {":x", (i % 6) + (i >= 6 ? 1 : 0)},
+             {":y", i < 6 ? 0 : 2},
+             {":q", i >= 6 ? 1 : 0},
+             {":s", i == 3 ? 1 : 0},
+             {":o", i == 1 ? 1 : 0}});
+    db.exec("INSERT INTO am_sr (sr_id, t_id, n_id, srti, srkn, status, erg_id) "
+            "SELECT 1, 1, MIN(n_id), 1, 0, 1, 0 FROM name");
+    db.exec("INSERT INTO am_sr (sr_id, t_id, n_id, srti, srkn, status, erg_id) "
+            "SELECT 2, 1, MAX(n_id), 0, 0, 0, 0 FROM name");
+    db.exec("INSERT INTO sb_optionen (sr_id, opttyp, ts_id, kn_id, al_id) VALUES (1, 2, 1, 0, 0), (1, 2, 2, "
+            "0, 0)");
+    GuiPrompt prompt;
+    Vorgabeturniere v(db, prompt);
+    if (const std::optional<int> vg_id = v.neu(QStringLiteral("Vorgabe Vereinsmeisterschaft"), 0)) {
+        for (const char* k : {"Kreisliga", "Bezirksliga", "Verbandsliga", "Oberliga"})
+            v.klasseNeu(*vg_id, QString::fromUtf8(k));
+    }
+}
+
+// "Hallen Tischaufbau" and its editors.
+void halleTische(QWidget* fenster) {
+    QTest::qWait(50);
+    modal(QStringLiteral("halle-aendern"), [&] { benannt(fenster, "halleAendern")->click(); });
+    modal(QStringLiteral("aufbau-aendern"), [&] { benannt(fenster, "aufbauAendern")->click(); });
+    GuiPrompt prompt;
+    TFormZD_impexp impexp(prompt, TFormZD_impexp::Art::Sporthallen, false, fenster);
+    impexp.setzen({{1, QStringLiteral("Sporthalle am Stadtpark - Turnieraufbau")}});
+    modal(QStringLiteral("hallen-export"), [&] { impexp.exec(); });
+}
+
+// "Schiedsrichter" and "Neu/Ändern Schiedsrichter".
+void schiedsrichter(QWidget* fenster) {
+    QTest::qWait(50);
+    modal(QStringLiteral("schiedsrichter-aendern"), [&] { benannt(fenster, "aendern")->click(); });
+}
+
+// "Vorgabeturnier - Konfiguration" and its editors.
+void vorgabeturnier(QWidget* fenster) {
+    QTest::qWait(50);
+    modal(QStringLiteral("vorgabeturnier-aendern"), [&] { benannt(fenster, "aendern")->click(); });
+    modal(QStringLiteral("vorgabeklasse-aendern"), [&] { benannt(fenster, "klasseAendern")->click(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -297,6 +355,7 @@ int main(int argc, char** argv) {
         db.exec("INSERT INTO tk_turnierhallen (th_id, t_id, hab_id) VALUES (1, 1, 1)");
         GuiPrompt prompt;
         Generator(db, prompt).erzeugen({8, 40, 800, 7});
+        hallenUndVorgaben(db);
     }
     settings.setDbpath(path);
     QDir().mkpath(paths.appPath);
@@ -349,6 +408,19 @@ int main(int argc, char** argv) {
     modal(
         QStringLiteral("spielsysteme"),
         [&] { w.findChild<QAction*>(QStringLiteral("spielsysteme"))->trigger(); }, spielsysteme);
+    modal(
+        QStringLiteral("halle-tische"),
+        [&] { w.findChild<QAction*>(QStringLiteral("Halle/Tische"))->trigger(); }, halleTische);
+    modal(
+        QStringLiteral("vorgabeturnier"),
+        [&] { w.findChild<QAction*>(QStringLiteral("Vorgabeturnier"))->trigger(); }, vorgabeturnier);
+    {
+        Db db;
+        db.open(DbDescriptor::sqlite(path));
+        modal(
+            QStringLiteral("schiedsrichter"), [&] { TFormSchiedsrichter::oeffnen(&w, db, prompt, 1); },
+            schiedsrichter);
+    }
     QMessageBox frage(QMessageBox::Question, QStringLiteral("Frage"),
                       QStringLiteral("Soll Spieler Max Muster wirklich gelöscht werden ?"),
                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, &w);
