@@ -132,6 +132,7 @@ AuslosungOptionenDialog::AuslosungOptionenDialog(Db& db, Prompt& prompt, int al_
     m_kosicht = auswahl(QStringLiteral("kosicht"), texte({"hoch", "quer"}));
     auto* ko = new QGroupBox(QStringLiteral("KO-Feld"));
     auto* koForm = new QFormLayout(ko);
+    koForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     koForm->addRow(QStringLiteral("Spielfelder Anzahl:"), m_kohoehe);
     koForm->addRow(QStringLiteral("Spielfeld Breite:"), m_kobr);
     koForm->addRow(QStringLiteral("Ausrichtung:"), m_kosicht);
@@ -139,6 +140,7 @@ AuslosungOptionenDialog::AuslosungOptionenDialog(Db& db, Prompt& prompt, int al_
     m_sglep = auswahl(QStringLiteral("sglep"), zahlen(AuslosungOptionen::siegerlisteWerte()));
     m_sgldp = auswahl(QStringLiteral("sgldp"), zahlen(AuslosungOptionen::siegerlisteWerte()));
     auto* siegerForm = new QFormLayout;
+    siegerForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     siegerForm->addRow(QStringLiteral("Einzel bis Platz:"), m_sglep);
     siegerForm->addRow(QStringLiteral("Doppel bis Platz:"), m_sgldp);
     qobject_cast<QGridLayout*>(sieger->layout())->addLayout(siegerForm, 3, 0, 1, 2);
@@ -147,6 +149,7 @@ AuslosungOptionenDialog::AuslosungOptionenDialog(Db& db, Prompt& prompt, int al_
         auswahl(QStringLiteral("srzdr"), texte({"DIN A4 4 Zettel A6", "DIN A4 2 Zettel A5", "DIN A5 1 Zettel",
                                                 "DIN A5(quer) 2 Zettel A6", "DIN A6 1 Zettel"}));
     auto* zettelForm = new QFormLayout;
+    zettelForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     zettelForm->addRow(QStringLiteral("Format:"), m_srzdr);
     qobject_cast<QGridLayout*>(zettel->layout())->addLayout(zettelForm, 1, 0, 1, 3);
 
@@ -177,6 +180,7 @@ AuslosungOptionenDialog::AuslosungOptionenDialog(Db& db, Prompt& prompt, int al_
 
     m_gse = auswahl(QStringLiteral("gse"), zahlen({1, 2, 3, 4}));
     auto* gseForm = new QFormLayout;
+    gseForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     gseForm->addRow(QStringLiteral("Gewinnsätze:"), m_gse);
 
     auto* links = new QVBoxLayout;
