@@ -2,6 +2,7 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "db/Db.h"
+#include "draw/AuslosungOptionen.h"
 #include "draw/DrawFixture.h"
 #include "draw/Teilnehmerliste.h"
 #include "draw/ui/AuslosungSeite.h"
@@ -109,6 +110,9 @@ QStringList spalte(const QTableView* t, int c) {
 class AuslosungTabTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The list's sort and the option defaults live for the program run; each test starts anew.
+        Teilnehmerliste::sitzungsSortierung() = 1;
+        AuslosungOptionen::sitzungsVorgaben() = OptionWerte{};
         paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
         const QString dbPfad = tmp.filePath("turnier.sqlite");
@@ -265,7 +269,6 @@ TEST_F(AuslosungTabTest, DrawsAreMadeChangedActivatedAndDeleted) {
 // Groups by hand and automatic through "Gruppenkonfiguration"; the tab, its lists and the
 // tree follow.
 TEST_F(AuslosungTabTest, GroupsAreConfiguredByHandAndAutomatically) {
-    Teilnehmerliste::sitzungsSortierung() = 1;
     klickAuf("Stadtmeisterschaft");
     imDialog({wahl("kn_id", "Herren A"), wahl("sy_typ", "1 Rangliste"), ok});
     knopf("Neu")->click();
@@ -354,7 +357,6 @@ TEST_F(AuslosungTabTest, GroupsAreConfiguredByHandAndAutomatically) {
 // The knockout field through "KO-Feld Konfiguration", the options with the table picker and
 // the buttons of an active draw.
 TEST_F(AuslosungTabTest, KnockoutFieldOptionsAndActiveDraw) {
-    Teilnehmerliste::sitzungsSortierung() = 1;
     klickAuf("Stadtmeisterschaft");
     imDialog({wahl("kn_id", "Herren A"), wahl("sy_typ", "2 KO-System"), haken("al_anw", true), ok});
     knopf("Neu")->click();
@@ -441,4 +443,19 @@ TEST_F(AuslosungTabTest, KnockoutFieldOptionsAndActiveDraw) {
     tab()->aktivSchalter()->click();
     EXPECT_TRUE(knopf("Auslosen")->isEnabled());
     EXPECT_TRUE(knopf("KO-Feld Konfiguration")->isEnabled());
+}
+
+// A Swiss draw shows its buttons and its field with the positions at once.
+TEST_F(AuslosungTabTest, SwissDrawShowsItsFieldAtOnce) {
+    klickAuf("Stadtmeisterschaft");
+    imDialog({wahl("kn_id", "Herren Doppel"), wahl("sy_typ", "3 Schweizer-System"), ok});
+    knopf("Neu")->click();
+    EXPECT_EQ(tab()->auswahl()->currentText(), " 1 Herren Doppel [CH]");
+    EXPECT_EQ(sichtbar(),
+              (QStringList{"Gruppe Spieler löschen", "Spieler sperren", "CH Nächste Runde auslosen"}));
+    EXPECT_TRUE(knopf("Optionen")->isEnabled());
+    ASSERT_EQ(tab()->gruppen()->count(), 1);
+    EXPECT_EQ(spalte(tab()->positionen(), 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(spalte(tab()->teilnehmer(), 2).first(), "Adler, Vorname01 - Bauer, Vorname02");
+    EXPECT_EQ(tab()->teilnehmer()->model()->rowCount(), 6);
 }
