@@ -315,7 +315,10 @@ void AuslosungSeite::auslosungZeigen() {
              z ? Systemfelder(m_db, m_prompt).liste(al_id) : std::vector<SystemfeldZeile>{})
             if (t < m_gruppen->count())
                 m_gruppen->setTabData(t++, f.syf_id);
-        m_gruppen->setCurrentIndex(std::min(std::max(vorher, 0), m_gruppen->count() - 1));
+        // Another draw starts at its first group; the same one keeps the group shown.
+        const int tab = al_id == m_gezeigt ? std::max(vorher, 0) : 0;
+        m_gruppen->setCurrentIndex(std::min(tab, m_gruppen->count() - 1));
+        m_gezeigt = al_id;
     }
     // Tabs added while the page is hidden would otherwise keep the bar at no height.
     m_gruppen->setMinimumHeight(m_gruppen->count() > 0 ? m_gruppen->sizeHint().height() : 0);

@@ -78,6 +78,7 @@ class AuslosungSeite : public QWidget {
     Auslosungen m_auslosungen;
     AuslosungTab m_tab;
     int m_t_id = 0;
+    int m_gezeigt = 0; // the draw whose groups the tabs show
     QComboBox* m_auswahl = nullptr;
     QLabel* m_konkurrenz = nullptr;
     QLabel* m_anzahl = nullptr;

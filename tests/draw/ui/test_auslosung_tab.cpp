@@ -339,6 +339,9 @@ TEST_F(AuslosungTabTest, GroupsAreConfiguredByHandAndAutomatically) {
     EXPECT_EQ(spalte(pos, 5).first(), "gesperrt");
     EXPECT_EQ(pos->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_TRUE(pos->model()->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
+    tab()->zeigeTurnier(1, 1); // re-read after a change: the group shown stays
+    EXPECT_EQ(tab()->gruppen()->currentIndex(), 1);
+    EXPECT_EQ(spalte(pos, 1).first(), "Bauer, Vorname02");
 
     // The participant list leaves out the placed one and sorts by the column clicked.
     QTableView* tn = tab()->teilnehmer();
