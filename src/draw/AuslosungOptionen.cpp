@@ -164,7 +164,7 @@ bool AuslosungOptionen::speichern(int al_id, const OptionAenderung& a) {
                                    "a.kn_id JOIN klassen k ON k.kl_id = n.kl_id WHERE a.al_id = :al"),
                     {{kAl, al_id}})
             .toInt();
-    const bool tischeBleiben = neu.tiopt == 1 || neu.tiopt == 2, srBleiben = neu.sropt == 5;
+    const bool tischeBleiben = tischeWaehlbar(neu.tiopt), srBleiben = srKonkurrenzenWaehlbar(neu.sropt);
     if (a.tische) {
         if (!tischeBleiben && !a.tische->empty()) {
             m_prompt.warning(Meldung::ungueltig(QStringLiteral("tische"), liste(*a.tische)));

@@ -46,6 +46,10 @@ class AuslosungOptionen {
     // Tisch n") and the tournament's competitions.
     std::vector<std::pair<int, QString>> tischAuswahl(int al_id);
     std::vector<std::pair<int, QString>> konkurrenzAuswahl(int al_id);
+    // The table list is kept for "Bestimmte" and "Verteilung prozentual", the competition
+    // list for "SR nach Spielklassen"; their pickers open only then.
+    static bool tischeWaehlbar(int tiopt) { return tiopt == 1 || tiopt == 2; }
+    static bool srKonkurrenzenWaehlbar(int sropt) { return sropt == 5; }
     // Items of the list controls.
     static const std::vector<int>& kohoeheWerte();
     static const std::vector<int>& siegerlisteWerte();

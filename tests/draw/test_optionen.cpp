@@ -128,6 +128,11 @@ TEST_P(OptionenTest, PickersOfferTablesAndCompetitionsOfTheTournament) {
     const int jungen = neu(3, 1, 0);
     EXPECT_EQ(service().tischAuswahl(jungen), L{});
     EXPECT_EQ(service().konkurrenzAuswahl(jungen), (L{{3, "Jungen"}}));
+    // The pickers open for the choices that keep their list.
+    for (int ti = 0; ti <= 2; ++ti)
+        EXPECT_EQ(AuslosungOptionen::tischeWaehlbar(ti), ti > 0) << ti;
+    for (int sr = 0; sr <= 5; ++sr)
+        EXPECT_EQ(AuslosungOptionen::srKonkurrenzenWaehlbar(sr), sr == 5) << sr;
 }
 
 TEST_P(OptionenTest, SavedValuesBecomeTheDefaultsOfLaterDraws) {

@@ -240,9 +240,9 @@ void AuslosungOptionenDialog::zeigen(const OptionWerte& o) {
 }
 
 void AuslosungOptionenDialog::knoepfeSetzen() {
-    const int ti = m_tiopt->currentIndex(), sr = m_sropt->currentIndex();
-    m_tischeBearbeiten->setEnabled(ti == 1 || ti == 2);
-    m_konkurrenzenBearbeiten->setEnabled(sr == 5);
+    m_tischeBearbeiten->setEnabled(AuslosungOptionen::tischeWaehlbar(m_tiopt->currentData().toInt()));
+    m_konkurrenzenBearbeiten->setEnabled(
+        AuslosungOptionen::srKonkurrenzenWaehlbar(m_sropt->currentData().toInt()));
 }
 
 bool AuslosungOptionenDialog::bearbeiten() {
@@ -288,9 +288,11 @@ bool AuslosungOptionenDialog::speichern() {
     a.werte[6] = bitWert(m_sglopt);
     a.werte[9] = bitWert(m_srzopt);
     // A list the choice no longer keeps is emptied, as the stored one will be.
-    const int ti = m_tiopt->currentIndex(), sr = m_sropt->currentIndex();
-    a.tische = ti == 1 || ti == 2 ? schluessel(m_tische) : std::vector<int>{};
-    a.srKonkurrenzen = sr == 5 ? schluessel(m_konkurrenzen) : std::vector<int>{};
+    a.tische = AuslosungOptionen::tischeWaehlbar(m_tiopt->currentData().toInt()) ? schluessel(m_tische)
+                                                                                 : std::vector<int>{};
+    a.srKonkurrenzen = AuslosungOptionen::srKonkurrenzenWaehlbar(m_sropt->currentData().toInt())
+                           ? schluessel(m_konkurrenzen)
+                           : std::vector<int>{};
     m_gespeichert = m_optionen.speichern(m_al_id, a);
     return m_gespeichert;
 }
