@@ -106,6 +106,32 @@ std::optional<OptionWerte> AuslosungOptionen::lesen(int al_id) {
     return o;
 }
 
+std::vector<std::pair<int, QString>> AuslosungOptionen::tischAuswahl(int al_id) {
+    Query q = m_db.prepare(QStringLiteral(
+        "SELECT t.ts_id, h.hab_bez, t.ti_nr FROM al_conf a JOIN konkurrenz n ON n.kn_id = a.kn_id JOIN "
+        "klassen k ON k.kl_id = n.kl_id JOIN tk_turnierhallen th ON th.t_id = k.t_id JOIN zd_hallenaufbau h "
+        "ON h.hab_id = th.hab_id JOIN zd_tische t ON t.hab_id = h.hab_id WHERE a.al_id = :al ORDER BY "
+        "h.hab_id, t.ti_nr, t.ts_id"));
+    q.bind(kAl, al_id).exec();
+    std::vector<std::pair<int, QString>> out;
+    while (q.next())
+        if (out.empty() || out.back().first != q.toInt(0))
+            out.emplace_back(q.toInt(0), q.toString(1) + QStringLiteral(" - Tisch ") + q.toString(2));
+    return out;
+}
+
+std::vector<std::pair<int, QString>> AuslosungOptionen::konkurrenzAuswahl(int al_id) {
+    Query q = m_db.prepare(QStringLiteral(
+        "SELECT n.kn_id, n.kn_bez FROM al_conf a JOIN konkurrenz an ON an.kn_id = a.kn_id JOIN klassen ak ON "
+        "ak.kl_id = an.kl_id JOIN klassen k ON k.t_id = ak.t_id JOIN konkurrenz n ON n.kl_id = k.kl_id "
+        "WHERE a.al_id = :al ORDER BY n.kn_id"));
+    q.bind(kAl, al_id).exec();
+    std::vector<std::pair<int, QString>> out;
+    while (q.next())
+        out.emplace_back(q.toInt(0), q.toString(1));
+    return out;
+}
+
 bool AuslosungOptionen::gseGesperrt(int al_id) {
     return m_db.count(
                QStringLiteral("SELECT COUNT(*) FROM sb_ergebnisse e JOIN al_systemfeld f ON f.syf_id = "
@@ -138,7 +164,7 @@ bool AuslosungOptionen::speichern(int al_id, const OptionAenderung& a) {
                                    "a.kn_id JOIN klassen k ON k.kl_id = n.kl_id WHERE a.al_id = :al"),
                     {{kAl, al_id}})
             .toInt();
-    const bool tischeBleiben = neu.tiopt == 1 || neu.tiopt == 2, srBleiben = neu.sropt == 5;
+    const bool tischeBleiben = tischeWaehlbar(neu.tiopt), srBleiben = srKonkurrenzenWaehlbar(neu.sropt);
     if (a.tische) {
         if (!tischeBleiben && !a.tische->empty()) {
             m_prompt.warning(Meldung::ungueltig(QStringLiteral("tische"), liste(*a.tische)));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ralivo {
@@ -40,6 +42,14 @@ class AuslosungOptionen {
     std::optional<OptionWerte> lesen(int al_id);
     // "Gewinnsätze" is locked once a match of the draw has a result.
     bool gseGesperrt(int al_id);
+    // What the pickers offer, by key: the tables of the tournament's hall layouts ("Halle -
+    // Tisch n") and the tournament's competitions.
+    std::vector<std::pair<int, QString>> tischAuswahl(int al_id);
+    std::vector<std::pair<int, QString>> konkurrenzAuswahl(int al_id);
+    // The table list is kept for "Bestimmte" and "Verteilung prozentual", the competition
+    // list for "SR nach Spielklassen"; their pickers open only then.
+    static bool tischeWaehlbar(int tiopt) { return tiopt == 1 || tiopt == 2; }
+    static bool srKonkurrenzenWaehlbar(int sropt) { return sropt == 5; }
     // Items of the list controls.
     static const std::vector<int>& kohoeheWerte();
     static const std::vector<int>& siegerlisteWerte();

@@ -30,11 +30,13 @@ std::vector<SystemfeldZeile> Systemfelder::liste(int al_id) {
         m_db.scalar(QStringLiteral("SELECT sy_typ FROM al_conf WHERE al_id = :al"), {{kAl, al_id}}).toInt();
     Query q = m_db.prepare(QStringLiteral(
         "SELECT f.syf_id, f.grnr, f.granz, f.sy_id, f.ab_platz, (SELECT COUNT(*) FROM sb_ergebnisse e WHERE "
-        "e.syf_id = f.syf_id) FROM al_systemfeld f WHERE f.al_id = :al ORDER BY f.grnr, f.syf_id"));
+        "e.syf_id = f.syf_id), s.sy_bez FROM al_systemfeld f LEFT JOIN sy_systeme s ON s.sy_id = f.sy_id "
+        "WHERE f.al_id = :al ORDER BY f.grnr, f.syf_id"));
     q.bind(kAl, al_id).exec();
     std::vector<SystemfeldZeile> out;
     while (q.next()) {
-        SystemfeldZeile z{q.toInt(0), q.toInt(1), q.toInt(2), q.toInt(3), q.toInt(4), q.toInt(5), {}};
+        SystemfeldZeile z{q.toInt(0), q.toInt(1), q.toInt(2), q.toInt(3),
+                          q.toInt(4), q.toInt(5), {},         q.toString(6)};
         z.caption = typ == 1 ? QStringLiteral("Gruppe Nr. %1  -  Anz.:%2").arg(z.grnr).arg(z.granz)
                              : QStringLiteral("KO-Feld  -  Anz.:%1").arg(z.granz);
         out.push_back(z);
@@ -404,6 +406,10 @@ bool Systemfelder::koFeld(int al_id, int sy_id) {
     };
     if (gesperrt(feld())) {
         m_prompt.warning(kKoGesperrt);
+        return false;
+    }
+    if (sy_id <= 0) {
+        m_prompt.warning(Meldung::erforderlich(QStringLiteral("Spielsysteme")));
         return false;
     }
     if (!pruefeSystem(sy_id, koSysteme(al_id)))

@@ -13,6 +13,7 @@ class WriteScope;
 struct SystemfeldZeile {
     int syf_id = 0, grnr = 0, granz = 0, sy_id = 0, ab_platz = 1, spiele = 0;
     QString caption;
+    QString sy_bez; // empty for Swiss
 };
 
 struct SystemAngebot {

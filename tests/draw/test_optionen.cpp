@@ -118,6 +118,23 @@ TEST_P(OptionenTest, ListsAreKeptOnlyForTheirChoiceAndMustBelongToTheTournament)
     EXPECT_TRUE(optionenListe().isEmpty());
 }
 
+// The pickers offer the tables of the tournament's halls and the tournament's competitions.
+TEST_P(OptionenTest, PickersOfferTablesAndCompetitionsOfTheTournament) {
+    const int al = neu(1, 1, 8);
+    using L = std::vector<std::pair<int, QString>>;
+    EXPECT_EQ(service().tischAuswahl(al),
+              (L{{1, "Halle A - Tisch 1"}, {2, "Halle A - Tisch 2"}, {3, "Halle A - Tisch 3"}}));
+    EXPECT_EQ(service().konkurrenzAuswahl(al), (L{{1, "Herren A"}, {2, "Herren Doppel"}}));
+    const int jungen = neu(3, 1, 0);
+    EXPECT_EQ(service().tischAuswahl(jungen), L{});
+    EXPECT_EQ(service().konkurrenzAuswahl(jungen), (L{{3, "Jungen"}}));
+    // The pickers open for the choices that keep their list.
+    for (int ti = 0; ti <= 2; ++ti)
+        EXPECT_EQ(AuslosungOptionen::tischeWaehlbar(ti), ti > 0) << ti;
+    for (int sr = 0; sr <= 5; ++sr)
+        EXPECT_EQ(AuslosungOptionen::srKonkurrenzenWaehlbar(sr), sr == 5) << sr;
+}
+
 TEST_P(OptionenTest, SavedValuesBecomeTheDefaultsOfLaterDraws) {
     const int al = neu(1, 2, 4);
     ASSERT_TRUE(Systemfelder(db(), prompt).koFeld(al, kKo4));

@@ -2,6 +2,7 @@
 
 #include "draw/Auslosungen.h"
 #include "draw/Ergebnisfeld.h"
+#include "draw/Positionsliste.h"
 #include "draw/Systemfelder.h"
 
 using namespace ralivo;
@@ -172,8 +173,12 @@ TEST_P(SystemfelderTest, KnockoutFieldSizeSystemsAndByes) {
     EXPECT_EQ(angebot[0].sy_id, kKo32);
     EXPECT_FALSE(service().koFeld(al, kKo16));
     EXPECT_EQ(prompt.lastText(), "Spielsystem 914 ist hier nicht wählbar!");
+    EXPECT_FALSE(service().koFeld(al, 0)); // the dialog without a system
+    EXPECT_EQ(prompt.lastText(), "Es ist eine Eingabe im Feld Spielsysteme erforderlich.");
+    EXPECT_EQ(felder(al), QStringList{});
     ASSERT_TRUE(service().koFeld(al, kKo32));
     EXPECT_EQ(felder(al), QStringList{"1|32|915|1"});
+    EXPECT_EQ(service().liste(al).at(0).sy_bez, "Test KO 32er");
     EXPECT_EQ(db().count("SELECT COUNT(*) FROM al_starterfeld WHERE amkd_id = 111111"), 12);
     EXPECT_EQ(db().count("SELECT COUNT(*) FROM sb_ergebnisse"), 31);
     EXPECT_EQ(db().count("SELECT COUNT(*) FROM sb_ergebnisse WHERE status = 1"), 12);
@@ -254,6 +259,42 @@ TEST_P(SystemfelderTest, KeyCeilingInTheMiddleOfAutomaticGroupsOrSwissGrowthLeav
     EXPECT_EQ(rows("SELECT alanz, al_bez FROM al_conf WHERE al_id = :a", {{":a", ch}}), QStringList{"4|"});
     EXPECT_EQ(rows("SELECT granz FROM al_systemfeld WHERE al_id = :a", {{":a", ch}}), QStringList{"4"});
     EXPECT_EQ(belegung(syf(ch)).size(), 4u);
+}
+
+// The position list names who stands where: players, pairs, byes and free places.
+TEST_P(SystemfelderTest, PositionListNamesPlayersPairsAndByes) {
+    const int al = neu(1, 10);
+    ASSERT_TRUE(service().gruppeNeu(al, g(std::nullopt, 4)));
+    const int f = syf(al);
+    setzen(f, 1, 7);
+    setzen(f, 2, 111111);
+    db().exec("UPDATE al_starterfeld SET sperre = 2, auswahl = 5 WHERE syf_id = :f AND posnr = 1",
+              {{":f", f}});
+    const auto p = Positionsliste(db()).liste(f);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0].name, "Graf, Vorname07");
+    EXPECT_EQ(p[0].verein, "SV Süd");
+    EXPECT_EQ(p[0].gebiet, "Bayern-Unterland");
+    EXPECT_EQ(p[0].qttr, "");
+    EXPECT_EQ(p[0].sperre * 10 + p[0].auswahl, 25);
+    EXPECT_EQ(Positionsliste::sperreText(p[0].sperre), "außer Konkurrenz");
+    EXPECT_TRUE(p[1].freilos);
+    EXPECT_EQ(p[1].name, "-------Freilos------- ");
+    EXPECT_EQ(p[2].name, "");
+    EXPECT_EQ(p[3].posnr, 4);
+
+    AuslosungDaten d;
+    d.kn_id = 2;
+    d.sy_typ = 2;
+    d.alanz = 4;
+    const int doppel = Auslosungen(db(), prompt).neu(d).value();
+    ASSERT_TRUE(service().koFeld(doppel, kKo4));
+    setzen(syf(doppel), 3, 2);
+    const auto q = Positionsliste(db()).liste(syf(doppel));
+    EXPECT_EQ(q[2].name, "Christ, Vorname03 - Dorn, Vorname04");
+    EXPECT_EQ(q[2].qttr, "2002");
+    EXPECT_EQ(q[2].verein, "TTC Nord - SV Süd");
+    EXPECT_EQ(q[2].gebiet, "Bayern-Unterland:Bayern-Oberland");
 }
 
 RALIVO_BACKENDS(SystemfelderTest);

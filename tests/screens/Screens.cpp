@@ -20,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -331,6 +332,45 @@ void vorgabeturnier(QWidget* fenster) {
     modal(QStringLiteral("vorgabeklasse-aendern"), [&] { benannt(fenster, "klasseAendern")->click(); });
 }
 
+void baumKlick(TFormHaupt& w, const QString& text) {
+    const auto hits = w.tree()->findItems(text, Qt::MatchContains | Qt::MatchRecursive);
+    if (hits.isEmpty()) {
+        melden(QStringLiteral("baum"), QStringLiteral("kein Eintrag „%1“").arg(text));
+        return;
+    }
+    w.tree()->scrollToItem(hits.first());
+    QTest::mouseClick(w.tree()->viewport(), Qt::LeftButton, {},
+                      w.tree()->visualItemRect(hits.first()).center());
+    QTest::qWait(50);
+}
+
+// The tab "Auslosung" with its windows: groups, knockout field, options and their pickers.
+void auslosung(TFormHaupt& w) {
+    AuslosungSeite* tab = w.auslosung();
+    baumKlick(w, QStringLiteral("RG Vorrunde"));
+    aufnehmen(QStringLiteral("auslosung-gruppen"), &w);
+    modal(
+        QStringLiteral("gruppenkonfiguration"),
+        [&] { tab->knopf(QStringLiteral("Gruppenkonfiguration"))->click(); },
+        [](QWidget* g) {
+            modal(QStringLiteral("gruppe-neu"), [&] { benannt(g, "neu")->click(); });
+            modal(QStringLiteral("gruppe-aendern"), [&] { benannt(g, "aendern")->click(); });
+            modal(QStringLiteral("gruppen-automatisch"), [&] { benannt(g, "automatisch")->click(); });
+        });
+    baumKlick(w, QStringLiteral("KO Endrunde"));
+    aufnehmen(QStringLiteral("auslosung-ko"), &w);
+    modal(QStringLiteral("ko-feld"), [&] { tab->knopf(QStringLiteral("KO-Feld Konfiguration"))->click(); });
+    modal(
+        QStringLiteral("auslosung-optionen"), [&] { tab->knopf(QStringLiteral("Optionen"))->click(); },
+        [](QWidget* o) {
+            for (const char* name : {"tiopt", "sropt"})
+                if (auto* c = o->findChild<QComboBox*>(QLatin1String(name)))
+                    c->setCurrentIndex(c->count() - 1);
+            modal(QStringLiteral("optionen-tische"), [&] { benannt(o, "tischeBearbeiten")->click(); });
+            modal(QStringLiteral("optionen-sr-konkurrenzen"), [&] { benannt(o, "srBearbeiten")->click(); });
+        });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -356,6 +396,18 @@ int main(int argc, char** argv) {
         GuiPrompt prompt;
         Generator(db, prompt).erzeugen({8, 40, 800, 7});
         hallenUndVorgaben(db);
+        // Draws planned for more than their fields, with some places taken and a bye.
+        db.exec("UPDATE al_conf SET alanz = 10 WHERE al_id = 1");
+        db.exec("UPDATE al_conf SET alanz = 7 WHERE al_id = 2");
+        const int stellen[][3] = {{1, 1, 1}, {1, 2, 2}, {1, 3, 0}, {1, 4, 3},      {2, 1, 0},
+                                  {2, 2, 0}, {2, 3, 0}, {3, 1, 1}, {3, 2, 111111}, {3, 3, 2},
+                                  {3, 4, 3}, {3, 5, 0}, {3, 6, 0}, {3, 7, 0},      {3, 8, 0}};
+        int stf = 0;
+        for (const auto& p : stellen)
+            db.exec("INSERT INTO al_starterfeld (stf_id, syf_id, posnr, amkd_id, sperre, auswahl) VALUES "
+                    "(:s, :f, "
+                    ":p, :a, 0, 0)",
+                    {{":s", ++stf}, {":f", p[0]}, {":p", p[1]}, {":a", p[2]}});
     }
     settings.setDbpath(path);
     QDir().mkpath(paths.appPath);
@@ -392,6 +444,7 @@ int main(int argc, char** argv) {
     turnierMenue(w);
     if (QPushButton* neu = w.auslosung()->knopf(QStringLiteral("Neu")); neu && neu->isEnabled())
         modal(QStringLiteral("auslosung-konfiguration"), [&] { neu->click(); });
+    auslosung(w);
     {
         ZweiListenDialog picker(prompt, QStringLiteral("Optionen  - Tische "),
                                 QStringLiteral("Tische Sporthallen"), QStringLiteral("Ausgewählte Tische"),

@@ -1,20 +1,30 @@
 #include "draw/ui/AuslosungSeite.h"
 
 #include "core/Prompt.h"
+#include "draw/Positionsliste.h"
 #include "draw/Systemfelder.h"
+#include "draw/Teilnehmerliste.h"
 #include "draw/ui/AuslosungKonfigDialog.h"
+#include "draw/ui/AuslosungOptionenDialog.h"
+#include "draw/ui/GruppenkonfigDialog.h"
+#include "draw/ui/KoFeldDialog.h"
 #include "widgets/Befehl.h"
 #include "widgets/Dialog.h"
+#include "widgets/ListenModell.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace ralivo {
@@ -44,6 +54,51 @@ const char* const kArtKnoepfe[] = {"Gruppenkonfiguration",
                                    "Auslosen",
                                    "&Auslosen &Rückgängig",
                                    "Alle Spieler l&öschen"};
+
+// Commands that edit positions: not while the draw is active.
+const char* const kBearbeiten[] = {"Spieler löschen",     "Spieler tauschen",       "Auslosen",
+                                   "Auslosen Rückgängig", "Gruppe Spieler löschen", "Alle Spieler löschen"};
+
+// Positions drawn by their marker (bold 2 maroon, 3 teal, 5 purple) and lock (red, orange).
+class PositionsModell : public ListenModell {
+  public:
+    using ListenModell::ListenModell;
+    void setzen(std::vector<Zeile> zeilen, std::vector<PositionsZeile> positionen) {
+        m_positionen = std::move(positionen);
+        ListenModell::setzen(std::move(zeilen));
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= static_cast<int>(m_positionen.size()))
+            return ListenModell::data(index, role);
+        const PositionsZeile& p = m_positionen[static_cast<size_t>(index.row())];
+        const bool markiert = p.auswahl == 2 || p.auswahl == 3 || p.auswahl == 5;
+        if (role == Qt::FontRole && markiert) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        if (role == Qt::ForegroundRole) {
+            if (p.sperre == 1)
+                return QColor(Qt::red);
+            if (p.sperre == 2)
+                return QColor(0xFF, 0xA5, 0x00);
+            if (p.auswahl == 2)
+                return QColor(0x80, 0x00, 0x00);
+            if (p.auswahl == 3)
+                return QColor(0x00, 0x80, 0x80);
+            if (p.auswahl == 5)
+                return QColor(0x80, 0x00, 0x80);
+        }
+        return ListenModell::data(index, role);
+    }
+
+  private:
+    std::vector<PositionsZeile> m_positionen;
+};
+
+QString zahlText(std::optional<int> v) {
+    return v ? QString::number(*v) : QString();
+}
 
 } // namespace
 
@@ -89,13 +144,38 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
         neuerKnopf(QString::fromUtf8(t));
     artKnoepfeLegen();
 
+    m_positionsModell = new PositionsModell(
+        {QStringLiteral("Pos."), QStringLiteral("Name"), QStringLiteral("Verein"), QStringLiteral("Gebiet"),
+         QStringLiteral("Q-TTR"), QStringLiteral("Sperre"), QStringLiteral("Auswahl")},
+        this);
+    m_positionen = new QTableView;
+    m_positionen->setObjectName(QStringLiteral("positionen"));
+    gitterEinrichten(m_positionen, m_positionsModell);
+    m_teilnehmerModell = new ListenModell(
+        {QStringLiteral("Q-TTR"), QStringLiteral("Anw."), QStringLiteral("Name"), QStringLiteral("Verein"),
+         QStringLiteral("Gebiet"), QStringLiteral("Gr."), QStringLiteral("Platz"), QStringLiteral("Ausw.")},
+        this);
+    m_teilnehmer = new QTableView;
+    m_teilnehmer->setObjectName(QStringLiteral("teilnehmer"));
+    gitterEinrichten(m_teilnehmer, m_teilnehmerModell);
+    // The column titles choose one of the list's own sorts, kept for the program run.
+    m_teilnehmer->setSortingEnabled(false);
+    m_teilnehmer->horizontalHeader()->setSectionsClickable(true);
+    m_teilnehmer->horizontalHeader()->setSortIndicatorShown(true);
+    connect(m_teilnehmer->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            alsBefehl(m_prompt, [this](int spalte) { sortieren(spalte); }));
+
+    auto* listen = new QHBoxLayout;
+    listen->addWidget(m_positionen, 1);
+    listen->addWidget(m_teilnehmer, 1);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(kopf);
     layout->addLayout(befehle);
     layout->addLayout(status);
     layout->addLayout(m_art);
     layout->addWidget(m_gruppen);
-    layout->addStretch();
+    layout->addLayout(listen, 1);
 
     const auto danach = [this] { geaendert(aktuelleAuslosung()); };
     connect(knopf(QStringLiteral("Neu")), &QPushButton::clicked, this,
@@ -112,6 +192,33 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
                 m_prompt, [this](bool an) { aktivSchalten(an); }, danach));
     connect(m_auswahl, &QComboBox::currentIndexChanged, this,
             alsBefehl(m_prompt, [this] { auslosungZeigen(); }));
+    connect(m_gruppen, &QTabBar::currentChanged, this, alsBefehl(m_prompt, [this] { positionenLesen(); }));
+    const std::pair<const char*, std::function<void()>> eigene[] = {
+        {"Gruppenkonfiguration", [this] { gruppenkonfiguration(); }},
+        {"KO-Feld Konfiguration", [this] { koFeldKonfiguration(); }},
+        {"Optionen", [this] { optionen(); }},
+    };
+    for (const auto& [name, f] : eigene)
+        connect(knopf(QString::fromUtf8(name)), &QPushButton::clicked, this, alsBefehl(m_prompt, f, danach));
+    for (const auto& [name, k] : m_knoepfe) {
+        if (name == QStringLiteral("Neu") || name == QStringLiteral("Ändern") ||
+            name == QStringLiteral("Löschen") || name == QStringLiteral("Gruppenkonfiguration") ||
+            name == QStringLiteral("KO-Feld Konfiguration") || name == QStringLiteral("Optionen"))
+            continue;
+        connect(k, &QPushButton::clicked, this,
+                alsBefehl(
+                    m_prompt,
+                    [this, name = name] {
+                        if (const auto it = m_befehle.find(name); it != m_befehle.end() && it->second)
+                            it->second();
+                    },
+                    danach));
+    }
+}
+
+void AuslosungSeite::setBefehl(const QString& name, std::function<void()> befehl) {
+    m_befehle[ohneKuerzel(name)] = std::move(befehl);
+    auslosungZeigen();
 }
 
 QPushButton* AuslosungSeite::neuerKnopf(const QString& text) {
@@ -197,10 +304,21 @@ void AuslosungSeite::auslosungZeigen() {
                                        : QStringLiteral("color: green; font-weight: bold"));
     {
         const QSignalBlocker still(m_gruppen);
+        const int vorher = m_gruppen->currentIndex();
         while (m_gruppen->count() > 0)
             m_gruppen->removeTab(0);
         for (const QString& t : st.tabs)
             m_gruppen->addTab(t);
+        // The tabs stand in the order of the fields, by grnr.
+        int t = 0;
+        for (const SystemfeldZeile& f :
+             z ? Systemfelder(m_db, m_prompt).liste(al_id) : std::vector<SystemfeldZeile>{})
+            if (t < m_gruppen->count())
+                m_gruppen->setTabData(t++, f.syf_id);
+        // Another draw starts at its first group; the same one keeps the group shown.
+        const int tab = al_id == m_gezeigt ? std::max(vorher, 0) : 0;
+        m_gruppen->setCurrentIndex(std::min(tab, m_gruppen->count() - 1));
+        m_gezeigt = al_id;
     }
     // Tabs added while the page is hidden would otherwise keep the bar at no height.
     m_gruppen->setMinimumHeight(m_gruppen->count() > 0 ? m_gruppen->sizeHint().height() : 0);
@@ -225,7 +343,71 @@ void AuslosungSeite::auslosungZeigen() {
     };
     for (const auto& [name, an] : sichtbar)
         knopf(QString::fromUtf8(name))->setVisible(an);
+    knopf(QStringLiteral("Gruppenkonfiguration"))->setEnabled(z.has_value());
+    knopf(QStringLiteral("KO-Feld Konfiguration"))->setEnabled(z && st.koFeldKonfigurationAktiv);
+    knopf(QStringLiteral("Optionen"))->setEnabled(z && st.mitFeld);
+    for (const auto& [name, k] : m_knoepfe) {
+        const auto befehl = m_befehle.find(name);
+        if (befehl == m_befehle.end() || !befehl->second)
+            continue;
+        bool an = z && st.mitFeld;
+        for (const char* b : kBearbeiten)
+            if (name == QString::fromUtf8(b))
+                an = z && st.bearbeiten;
+        if (name == QStringLiteral("Ergebnisse übernehmen") ||
+            name == QStringLiteral("Platzierung übernehmen"))
+            an = z.has_value();
+        k->setEnabled(an);
+    }
     artKnoepfeLegen();
+    positionenLesen();
+    teilnehmerLesen();
+}
+
+int AuslosungSeite::aktuellesFeld() const {
+    const int t = m_gruppen->currentIndex();
+    return t < 0 ? 0 : m_gruppen->tabData(t).toInt();
+}
+
+void AuslosungSeite::positionenLesen() {
+    const int syf_id = aktuellesFeld();
+    std::vector<PositionsZeile> positionen =
+        syf_id ? Positionsliste(m_db).liste(syf_id) : std::vector<PositionsZeile>{};
+    std::vector<ListenModell::Zeile> zeilen;
+    for (const PositionsZeile& p : positionen)
+        zeilen.push_back(
+            {p.posnr,
+             {QString::number(p.posnr), p.name, p.verein, p.gebiet, p.qttr,
+              Positionsliste::sperreText(p.sperre), p.auswahl ? QString::number(p.auswahl) : QString()},
+             false});
+    static_cast<PositionsModell*>(m_positionsModell)->setzen(std::move(zeilen), std::move(positionen));
+}
+
+void AuslosungSeite::teilnehmerLesen() {
+    const int al_id = aktuelleAuslosung();
+    const int sortierung = Teilnehmerliste::sitzungsSortierung();
+    std::vector<ListenModell::Zeile> zeilen;
+    if (al_id)
+        for (const TeilnehmerZeile& t : Teilnehmerliste(m_db).liste(al_id, sortierung))
+            zeilen.push_back({t.amkd_id,
+                              {t.qttr, t.anwesend ? QStringLiteral("ja") : QStringLiteral("nein"), t.name,
+                               t.verein, t.gebiet, zahlText(t.grnr), zahlText(t.platz), zahlText(t.auswahl)},
+                              false});
+    m_teilnehmerModell->setzen(std::move(zeilen));
+    const std::pair<int, int> spalte[] = {{1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}};
+    for (const auto& [s, c] : spalte)
+        if (s == sortierung)
+            m_teilnehmer->horizontalHeader()->setSortIndicator(c, s == 3 ? Qt::DescendingOrder
+                                                                         : Qt::AscendingOrder);
+}
+
+void AuslosungSeite::sortieren(int spalte) {
+    // Name, club, Q-TTR, group then place, place then group.
+    const std::pair<int, int> sorte[] = {{2, 1}, {3, 2}, {0, 3}, {5, 4}, {6, 5}};
+    for (const auto& [c, s] : sorte)
+        if (c == spalte)
+            Teilnehmerliste::sitzungsSortierung() = s;
+    teilnehmerLesen();
 }
 
 void AuslosungSeite::artKnoepfeLegen() {
@@ -275,6 +457,32 @@ void AuslosungSeite::aktivSchalten(bool aktiv) {
     const int al_id = aktuelleAuslosung();
     if (al_id && m_auslosungen.aktivieren(al_id, aktiv))
         geaendert(al_id);
+}
+
+void AuslosungSeite::gruppenkonfiguration() {
+    const int al_id = aktuelleAuslosung();
+    if (!al_id)
+        return;
+    GruppenkonfigDialog d(m_db, m_prompt, al_id, this);
+    d.exec();
+    geaendert(al_id);
+}
+
+void AuslosungSeite::koFeldKonfiguration() {
+    const int al_id = aktuelleAuslosung();
+    if (!al_id)
+        return;
+    KoFeldDialog d(m_db, m_prompt, al_id, this);
+    if (d.bearbeiten())
+        geaendert(al_id);
+}
+
+void AuslosungSeite::optionen() {
+    const int al_id = aktuelleAuslosung();
+    if (!al_id)
+        return;
+    AuslosungOptionenDialog d(m_db, m_prompt, al_id, this);
+    d.bearbeiten();
 }
 
 } // namespace ralivo

@@ -13,10 +13,12 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QTabBar;
+class QTableView;
 
 namespace ralivo {
 
 class Db;
+class ListenModell;
 class Prompt;
 
 // The tab "Auslosung" of the main window: the draws of the tournament, their commands and
@@ -41,6 +43,15 @@ class AuslosungSeite : public QWidget {
     void aendern();
     void loeschen();
     void aktivSchalten(bool aktiv);
+    void gruppenkonfiguration();
+    void koFeldKonfiguration();
+    void optionen();
+
+    // The command of a button whose action comes later (placement, schedule, …); the button
+    // is enabled by its rule once it has one.
+    void setBefehl(const QString& knopf, std::function<void()> befehl);
+    // The field of the group tab shown, 0 for none.
+    int aktuellesFeld() const;
 
     // The buttons of the tab by their caption without "&".
     QPushButton* knopf(const QString& text) const;
@@ -48,11 +59,16 @@ class AuslosungSeite : public QWidget {
     QComboBox* auswahl() const { return m_auswahl; }
     QTabBar* gruppen() const { return m_gruppen; }
     QString wert(const QString& label) const;
+    QTableView* positionen() const { return m_positionen; }
+    QTableView* teilnehmer() const { return m_teilnehmer; }
 
   private:
     void auslosungZeigen();
     QPushButton* neuerKnopf(const QString& text);
     void artKnoepfeLegen();
+    void positionenLesen();
+    void teilnehmerLesen();
+    void sortieren(int spalte);
     // Re-reads the tab after a change and lets the main window follow.
     void geaendert(int al_id);
 
@@ -62,6 +78,7 @@ class AuslosungSeite : public QWidget {
     Auslosungen m_auslosungen;
     AuslosungTab m_tab;
     int m_t_id = 0;
+    int m_gezeigt = 0; // the draw whose groups the tabs show
     QComboBox* m_auswahl = nullptr;
     QLabel* m_konkurrenz = nullptr;
     QLabel* m_anzahl = nullptr;
@@ -71,6 +88,11 @@ class AuslosungSeite : public QWidget {
     QTabBar* m_gruppen = nullptr;
     QGridLayout* m_art = nullptr;
     std::map<QString, QPushButton*> m_knoepfe;
+    std::map<QString, std::function<void()>> m_befehle;
+    ListenModell* m_positionsModell = nullptr;
+    ListenModell* m_teilnehmerModell = nullptr;
+    QTableView* m_positionen = nullptr;
+    QTableView* m_teilnehmer = nullptr;
 };
 
 } // namespace ralivo

@@ -2,7 +2,9 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "db/Db.h"
+#include "draw/AuslosungOptionen.h"
 #include "draw/DrawFixture.h"
+#include "draw/Teilnehmerliste.h"
 #include "draw/ui/AuslosungSeite.h"
 #include "support/DialogSchritte.h"
 #include "support/Fixtures.h"
@@ -15,11 +17,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -46,17 +51,68 @@ Schritt zeigt(const char* name, const QString& erwartet) {
     };
 }
 
-Schritt gesperrt(const char* name) {
+Schritt gesperrt(const char* name, bool gesperrt = true) {
     return [=](QDialog* d) {
         auto* w = d->findChild<QWidget*>(name);
         ASSERT_TRUE(w) << name;
-        EXPECT_FALSE(w->isEnabled()) << name;
+        EXPECT_EQ(w->isEnabled(), !gesperrt) << name;
     };
+}
+
+Schritt zahlIst(const char* name, int wert) {
+    return [=](QDialog* d) {
+        auto* e = d->findChild<QSpinBox*>(name);
+        ASSERT_TRUE(e) << name;
+        EXPECT_EQ(e->value(), wert) << name;
+    };
+}
+
+// The items of a combo box, and the chosen one first.
+Schritt eintraege(const char* name, const QStringList& erwartet) {
+    return [=](QDialog* d) {
+        auto* c = d->findChild<QComboBox*>(name);
+        ASSERT_TRUE(c) << name;
+        QStringList ist{c->currentText()};
+        for (int i = 0; i < c->count(); ++i)
+            ist << c->itemText(i);
+        EXPECT_EQ(ist, erwartet) << name;
+    };
+}
+
+// A window opened from a button of the dialog, driven by its own steps.
+Schritt darin(const char* knopf, std::vector<Schritt> innen) {
+    return [=](QDialog* d) {
+        imDialog(innen);
+        klick(knopf)(d);
+    };
+}
+
+Schritt liste(const char* name, std::function<void(QTableView*)> pruefen) {
+    return [=](QDialog* d) {
+        auto* t = d->findChild<QTableView*>(name);
+        ASSERT_TRUE(t) << name;
+        pruefen(t);
+    };
+}
+
+Schritt zeile(const char* name, int z) {
+    return liste(name, [z](QTableView* t) { t->selectRow(z); });
+}
+
+// Column c of every row of a list, in the order shown.
+QStringList spalte(const QTableView* t, int c) {
+    QStringList out;
+    for (int r = 0; r < t->model()->rowCount(); ++r)
+        out << t->model()->index(r, c).data().toString();
+    return out;
 }
 
 class AuslosungTabTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The list's sort and the option defaults live for the program run; each test starts anew.
+        Teilnehmerliste::sitzungsSortierung() = 1;
+        AuslosungOptionen::sitzungsVorgaben() = OptionWerte{};
         paths = installedProgram(tmp);
         settings = std::make_unique<Settings>(tmp.filePath("settings.ini"));
         const QString dbPfad = tmp.filePath("turnier.sqlite");
@@ -208,4 +264,201 @@ TEST_F(AuslosungTabTest, DrawsAreMadeChangedActivatedAndDeleted) {
     EXPECT_EQ(tab()->auswahl()->count(), 1);
     EXPECT_FALSE(imBaum("RG Vorrunde"));
     EXPECT_TRUE(imBaum("KO Endrunde"));
+}
+
+// Groups by hand and automatic through "Gruppenkonfiguration"; the tab, its lists and the
+// tree follow.
+TEST_F(AuslosungTabTest, GroupsAreConfiguredByHandAndAutomatically) {
+    klickAuf("Stadtmeisterschaft");
+    imDialog({wahl("kn_id", "Herren A"), wahl("sy_typ", "1 Rangliste"), ok});
+    knopf("Neu")->click();
+    ASSERT_EQ(tab()->aktuelleAuslosung(), 1);
+    EXPECT_FALSE(knopf("Optionen")->isEnabled());
+    EXPECT_EQ(tab()->teilnehmer()->model()->rowCount(), 20);
+
+    auto nichtVerplant = [](const char* text) { return zeigt("nichtVerplant", QString::fromUtf8(text)); };
+    imDialog({
+        titel("Gruppenkonfiguration"),
+        nichtVerplant("Nicht verplante Teilnehmer: 20"),
+        gesperrt("aendern"),
+        // By hand: no system for 16, the size of 5 plays the system of 6.
+        darin("neu", {titel("Gruppe Neu/Ändern"), zahlIst("grnr", 1), zahlIst("granz", 16),
+                      eintraege("sy_id", {""}), ok, zahl("granz", 5),
+                      eintraege("sy_id", {"Test RG 6er", "Test RG 6er"}), zahl("ab_platz", 3), ok}),
+        nichtVerplant("Nicht verplante Teilnehmer: 15"),
+        // Automatic: 15 into 3 groups of 5.
+        darin("automatisch", {titel("Erstellung von Gruppen nach Anzahl"), zeigt("teilnehmer", "15"),
+                              zahlIst("anzahl", 1), zahl("anzahl", 3), ok}),
+        nichtVerplant("Nicht verplante Teilnehmer: 0"),
+        gesperrt("neu"),
+        gesperrt("automatisch"),
+        liste("gruppen",
+              [](QTableView* t) {
+                  EXPECT_EQ(spalte(t, 0), (QStringList{"1", "2", "3", "4"}));
+                  EXPECT_EQ(spalte(t, 1), (QStringList(4, "Test RG 6er")));
+                  EXPECT_EQ(spalte(t, 3), (QStringList{"3", "1", "1", "1"}));
+              }),
+        // Smaller, with the system of the new size; the place freed goes back.
+        zeile("gruppen", 1),
+        darin("aendern", {zahlIst("grnr", 2), zahlIst("granz", 5), zahl("granz", 4),
+                          eintraege("sy_id", {"Test RG 4er", "Test RG 4er"}), ok}),
+        nichtVerplant("Nicht verplante Teilnehmer: 1"),
+        zeile("gruppen", 3),
+        klick("loeschen"),
+        nichtVerplant("Nicht verplante Teilnehmer: 6"),
+        liste("gruppen",
+              [](QTableView* t) {
+                  EXPECT_EQ(spalte(t, 2), (QStringList{"5", "4", "5"}));
+              }),
+        klick("schliessen"),
+    });
+    prompt.answer(Prompt::Answer::Ok);
+    knopf("Gruppenkonfiguration")->click();
+    EXPECT_EQ(neue(), (QStringList{"Es ist eine Eingabe im Feld Spielsysteme erforderlich.",
+                                   "Soll Gruppe 4 wirklich gelöscht werden ?"}));
+    EXPECT_EQ(feld("SELECT COUNT(*) FROM al_starterfeld"), 14);
+    EXPECT_EQ(feld("SELECT COUNT(*) FROM sb_ergebnisse"), 15 + 6 + 15);
+
+    // Tabs, tree and the position list of the group shown.
+    ASSERT_EQ(tab()->gruppen()->count(), 3);
+    EXPECT_EQ(tab()->gruppen()->tabText(2), "Gr. 3");
+    EXPECT_TRUE(imBaum("Gruppe Nr. 2 [4]"));
+    EXPECT_TRUE(imBaum("Gruppe Nr. 3 [5]"));
+    EXPECT_TRUE(knopf("Optionen")->isEnabled());
+    EXPECT_FALSE(knopf("Löschen")->isEnabled());
+    const int syf = feld("SELECT syf_id FROM al_systemfeld WHERE grnr = 2");
+    w->db().exec("UPDATE al_starterfeld SET amkd_id = 2 WHERE syf_id = :f AND posnr = 1", {{":f", syf}});
+    w->db().exec("UPDATE al_starterfeld SET amkd_id = 111111 WHERE syf_id = :f AND posnr = 2", {{":f", syf}});
+    w->db().exec("UPDATE al_starterfeld SET sperre = 1, auswahl = 3 WHERE syf_id = :f AND posnr = 1",
+                 {{":f", syf}});
+    tab()->zeigeTurnier(1, 1);
+    tab()->waehle(1, syf);
+    QTableView* pos = tab()->positionen();
+    EXPECT_EQ(spalte(pos, 0), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(spalte(pos, 1), (QStringList{"Bauer, Vorname02", "-------Freilos------- ", "", ""}));
+    EXPECT_EQ(spalte(pos, 5).first(), "gesperrt");
+    EXPECT_EQ(pos->model()->index(0, 1).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(pos->model()->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
+    tab()->zeigeTurnier(1, 1); // re-read after a change: the group shown stays
+    EXPECT_EQ(tab()->gruppen()->currentIndex(), 1);
+    EXPECT_EQ(spalte(pos, 1).first(), "Bauer, Vorname02");
+
+    // The participant list leaves out the placed one and sorts by the column clicked.
+    QTableView* tn = tab()->teilnehmer();
+    EXPECT_EQ(tn->model()->rowCount(), 19);
+    EXPECT_EQ(spalte(tn, 2).first(), "Adler, Vorname01");
+    tn->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(Teilnehmerliste::sitzungsSortierung(), 3);
+    EXPECT_EQ(spalte(tn, 0).mid(0, 3), (QStringList{"1481", "1444", "1407"}));
+    EXPECT_EQ(spalte(tn, 0).last(), "");
+    tab()->zeigeTurnier(1, 1);
+    EXPECT_EQ(spalte(tn, 0).first(), "1481");
+    tn->horizontalHeader()->sectionClicked(2);
+    EXPECT_EQ(spalte(tn, 2).first(), "Adler, Vorname01");
+}
+
+// The knockout field through "KO-Feld Konfiguration", the options with the table picker and
+// the buttons of an active draw.
+TEST_F(AuslosungTabTest, KnockoutFieldOptionsAndActiveDraw) {
+    klickAuf("Stadtmeisterschaft");
+    imDialog({wahl("kn_id", "Herren A"), wahl("sy_typ", "2 KO-System"), haken("al_anw", true), ok});
+    knopf("Neu")->click();
+    ASSERT_EQ(tab()->aktuelleAuslosung(), 1);
+    // Only the present ones are listed.
+    EXPECT_EQ(tab()->teilnehmer()->model()->rowCount(), 15);
+    EXPECT_EQ(spalte(tab()->teilnehmer(), 1), QStringList(15, "ja"));
+    ASSERT_TRUE(knopf("KO-Feld Konfiguration")->isEnabled());
+
+    imDialog({titel("KO-Feld Konfiguration"), eintraege("sy_id", {"Test KO 16er", "Test KO 16er"}),
+              gesperrt("loeschen"), ok});
+    knopf("KO-Feld Konfiguration")->click();
+    EXPECT_EQ(tab()->gruppen()->count(), 1);
+    EXPECT_TRUE(imBaum("Test KO 16er"));
+    EXPECT_EQ(spalte(tab()->positionen(), 1).count("-------Freilos------- "), 1);
+    EXPECT_EQ(feld("SELECT kohoehe FROM al_conf WHERE al_id = 1"), 16);
+
+    // Deleting the configuration closes the window; the draw has no field again.
+    imDialog({gesperrt("loeschen", false), klick("loeschen")});
+    knopf("KO-Feld Konfiguration")->click();
+    EXPECT_EQ(tab()->gruppen()->count(), 0);
+    EXPECT_FALSE(imBaum("Test KO 16er"));
+    EXPECT_FALSE(knopf("Optionen")->isEnabled());
+    imDialog({ok});
+    knopf("KO-Feld Konfiguration")->click();
+    ASSERT_TRUE(knopf("Optionen")->isEnabled());
+
+    // Options: the tables chosen in the picker; the competitions' list only for its choice.
+    imDialog({titel("Spielbetrieb - Auslosung Optionen"),
+              eintraege("kohoehe", {"16", "2", "4", "8", "16", "24", "32", "48", "64"}),
+              gesperrt("tischeBearbeiten"), gesperrt("srBearbeiten"), wahl("tiopt", "Bestimmte"),
+              darin("tischeBearbeiten", {titel("Optionen  - Tische "),
+                                         [](QDialog* d) {
+                                             auto* quelle = d->findChild<QListWidget*>("quelle");
+                                             ASSERT_TRUE(quelle);
+                                             ASSERT_EQ(quelle->count(), 3);
+                                             EXPECT_EQ(quelle->item(0)->text(), "Halle A - Tisch 1");
+                                             quelle->item(0)->setSelected(true);
+                                             quelle->item(2)->setSelected(true);
+                                         },
+                                         klick("hin"), ok}),
+              [](QDialog* d) {
+                  auto* l = d->findChild<QListWidget*>("tische");
+                  ASSERT_EQ(l->count(), 2);
+                  EXPECT_EQ(l->item(0)->text(), "Halle A - Tisch 3");
+              },
+              wahl("sropt", "SR nach Spielklassen"),
+              darin("srBearbeiten", {titel("Optionen Schiedsrichter Konkurrenzen"), klick("alleHin"), ok}),
+              wahl("gse", "2"), haken("turopt1", true), ok});
+    knopf("Optionen")->click();
+    EXPECT_EQ(neue(), QStringList{});
+    EXPECT_EQ(feld("SELECT tiopt * 1000 + sropt * 100 + gse * 10 FROM al_conf WHERE al_id = 1"), 1520);
+    EXPECT_EQ(feld("SELECT turopt FROM al_conf WHERE al_id = 1"), 19);
+    EXPECT_EQ(feld("SELECT SUM(ts_id) FROM sb_optionen WHERE al_id = 1 AND opttyp = 0"), 4);
+    EXPECT_EQ(feld("SELECT COUNT(*) FROM sb_optionen WHERE al_id = 1 AND opttyp = 1"), 2);
+
+    // "Alle" drops the tables; a value outside the items is asked for; a result locks
+    // "Gewinnsätze".
+    w->db().exec("UPDATE al_conf SET kohoehe = 0 WHERE al_id = 1");
+    w->db().exec("UPDATE sb_ergebnisse SET status = 4 WHERE sp_id = (SELECT MIN(sp_id) FROM sb_ergebnisse "
+                 "WHERE status = 0)");
+    imDialog({gesperrt("gse"), eintraege("kohoehe", {"", "2", "4", "8", "16", "24", "32", "48", "64"}),
+              wahl("tiopt", "Alle"), ok, wahl("kohoehe", "24"), ok});
+    knopf("Optionen")->click();
+    EXPECT_EQ(neue(), QStringList{"Es ist eine Eingabe im Feld KO-Feld Spielfelder Anzahl erforderlich."});
+    EXPECT_EQ(feld("SELECT COUNT(*) FROM sb_optionen WHERE al_id = 1 AND opttyp = 0"), 0);
+    EXPECT_EQ(feld("SELECT kohoehe * 10 + gse FROM al_conf WHERE al_id = 1"), 242);
+
+    // Commands of later steps follow their rules once they have one; an active draw locks
+    // the editing ones and the field.
+    int auslosen = 0, freilos = 0;
+    tab()->setBefehl("Auslosen", [&] { ++auslosen; });
+    tab()->setBefehl("Freilos setzen", [&] { ++freilos; });
+    EXPECT_TRUE(knopf("Auslosen")->isEnabled());
+    knopf("Auslosen")->click();
+    EXPECT_EQ(auslosen, 1);
+    EXPECT_FALSE(knopf("Spieler tauschen")->isEnabled());
+    tab()->aktivSchalter()->click();
+    neue();
+    EXPECT_FALSE(knopf("Auslosen")->isEnabled());
+    EXPECT_FALSE(knopf("KO-Feld Konfiguration")->isEnabled());
+    EXPECT_TRUE(knopf("Freilos setzen")->isEnabled());
+    EXPECT_TRUE(knopf("Optionen")->isEnabled());
+    tab()->aktivSchalter()->click();
+    EXPECT_TRUE(knopf("Auslosen")->isEnabled());
+    EXPECT_TRUE(knopf("KO-Feld Konfiguration")->isEnabled());
+}
+
+// A Swiss draw shows its buttons and its field with the positions at once.
+TEST_F(AuslosungTabTest, SwissDrawShowsItsFieldAtOnce) {
+    klickAuf("Stadtmeisterschaft");
+    imDialog({wahl("kn_id", "Herren Doppel"), wahl("sy_typ", "3 Schweizer-System"), ok});
+    knopf("Neu")->click();
+    EXPECT_EQ(tab()->auswahl()->currentText(), " 1 Herren Doppel [CH]");
+    EXPECT_EQ(sichtbar(),
+              (QStringList{"Gruppe Spieler löschen", "Spieler sperren", "CH Nächste Runde auslosen"}));
+    EXPECT_TRUE(knopf("Optionen")->isEnabled());
+    ASSERT_EQ(tab()->gruppen()->count(), 1);
+    EXPECT_EQ(spalte(tab()->positionen(), 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(spalte(tab()->teilnehmer(), 2).first(), "Adler, Vorname01 - Bauer, Vorname02");
+    EXPECT_EQ(tab()->teilnehmer()->model()->rowCount(), 6);
 }
