@@ -475,3 +475,91 @@ TEST_P(SpielbetriebTest, AnOlderDatabaseGetsTheUniqueIndexesWhereItsRowsAllowThe
 }
 
 RALIVO_BACKENDS(SpielbetriebTest);
+
+namespace {
+class BetriebCliTest : public SpielbetriebTest {
+  protected:
+    CliLauf cli(QStringList args) {
+        args.insert(1, database().url());
+        return ralivoCli(args);
+    }
+};
+} // namespace
+
+TEST_P(BetriebCliTest, OperationWindowCommandsAndTheirRefusals) {
+    const int e = erg(m_rg, 1, 2);
+    const QString E = QString::number(e);
+    inStatus(e, 22); // table 1, pool umpire 9
+    CliLauf r = cli({"match-status", "1", E});
+    EXPECT_EQ(r.out, E + "\t22\t0\t1\t1\t9\t0\t\t0\t0\t0\t0\t0\t0\t0\t1\n");
+    r = cli({"table-status", "1"});
+    EXPECT_EQ(r.out, "1\t1\t1\t0\t0\t" + E + "\n2\t2\t1\t0\t0\t-\n3\t3\t1\t0\t0\t-\n");
+    r = cli({"umpire-status", "1"});
+    EXPECT_EQ(r.out, "R\t1\t1\t0\nP\t1\t9\t0\t0\t1\n");
+    EXPECT_EQ(cli({"match-check", "1"}).code, 0);
+
+    // Refusals: nothing changes.
+    struct Fall {
+        QStringList args;
+        int code;
+        QString err;
+    };
+    const QString nr = QString::number(erg(m_rg, 3, 4));
+    db().exec("UPDATE sb_ergebnisse SET status = 33, user_id = 7 WHERE erg_id = :e", {{":e", nr.toInt()}});
+    const std::vector<Fall> faelle = {
+        {{"match-op", "1", "--workstation", "3", "reset", E}, 1, "Anwender 3 ist nicht aktiv!\n"},
+        {{"match-op", "1", "--workstation", "1", "lock", "999"},
+         1,
+         "Kein Spiel in Betrieb für die Ergebnisnr. 999 vorhanden!\n"},
+        {{"match-op", "1", "--workstation", "1", "lock", nr},
+         1,
+         "Ergebnis wird derzeit von Anwender 7 bearbeitet!\r\n\r\nSoll das Ergebnis trotzdem bearbeitet "
+         "werden ?\n"},
+        {{"match-op", "1", "--workstation", "1", "reset", nr},
+         1,
+         "Das Ergebnis von Spiel " + nr + " kann nicht zurückgesetzt werden!\n"},
+        {{"match-op", "1", "--workstation", "1", "result", E, "3"}, 2, ""},
+        {{"match-op", "1", "--workstation", "1", "fly", E}, 2, ""},
+        {{"match-op", "1", "reset", E}, 2, ""},
+    };
+    for (const Fall& f : faelle) {
+        const QStringList vorher = stand();
+        r = cli(f.args);
+        EXPECT_EQ(r.code, f.code) << f.args.join(' ').toStdString();
+        if (f.code == 1) {
+            EXPECT_EQ(r.err, f.err) << f.args.join(' ').toStdString();
+        }
+        EXPECT_EQ(stand(), vorher);
+    }
+
+    // A lock held elsewhere is taken over with --yes and given back as the row shows it.
+    r = cli({"match-op", "1", "--workstation", "1", "--yes", "result-cancel", nr});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(rows("SELECT status, user_id FROM sb_ergebnisse WHERE erg_id = :e", {{":e", nr.toInt()}}),
+              QStringList{"0|0"});
+    r = cli({"match-op", "1", "--workstation", "2", "lock", E});
+    EXPECT_EQ(r.out, "22\n");
+    r = cli({"match-op", "1", "--workstation", "2", "--yes", "result", E, "3", "1"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(
+        rows("SELECT status, sg, sv, gsp, vsp, user_id FROM sb_ergebnisse WHERE erg_id = :e", {{":e", e}}),
+        QStringList{"4|3|1|1|2|2"});
+    EXPECT_EQ(cli({"match-op", "1", "--workstation", "1", "reset-field", QString::number(m_rg)}).code, 0);
+    EXPECT_EQ(cli({"match-op", "1", "--workstation", "1", "betrieb-aus", QString::number(al(m_rg))}).code, 0);
+    EXPECT_EQ(rows("SELECT al_betrieb FROM al_conf WHERE al_id = :a", {{":a", al(m_rg)}}), QStringList{"0"});
+
+    // The check names what is broken.
+    db().exec("INSERT INTO sb_tischbelegung (ts_id, erg_id, kn_id, amid11) VALUES (2, :e, 1, 5)",
+              {{":e", e}});
+    db().exec("INSERT INTO sb_tischbelegung (ts_id, erg_id, amid11) VALUES (3, 9999, 5)");
+    db().exec("UPDATE sb_ergebnisse SET status = 22 WHERE erg_id = :e", {{":e", nr.toInt()}});
+    r = cli({"match-check", "1"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "belegung-ohne-spiel\t2\t" + E + "\ngerufen-ohne-belegung\t" + nr + "\n");
+    r = cli({"match-check"});
+    EXPECT_EQ(r.out, "belegung-ohne-spiel\t2\t" + E +
+                         "\nbelegung-ohne-spiel\t3\t9999\ngerufen-ohne-belegung\t" + nr +
+                         "\nspieler-mehrfach\t5\t" + E + ",9999\n");
+}
+
+RALIVO_BACKENDS(BetriebCliTest);
