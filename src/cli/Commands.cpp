@@ -82,6 +82,10 @@ const char* const kUsage =
     "      [--status 0|1]   neuer Schiedsrichter\n"
     "  umpire-change DB SR_ID [--n-id N] [wie umpire-add] | umpire-delete DB SR_ID\n"
     "  umpire-activate DB SR_ID ... | umpire-deactivate DB SR_ID ...\n"
+    "  match-status DB T_ID [--kn KN_ID] [ERG_ID ...] | table-status DB T_ID | umpire-status DB T_ID\n"
+    "  match-check DB [T_ID]               Spiele und Tischbelegung prüfen\n"
+    "  match-op DB T_ID --workstation N [--yes] reset ERG | reset-field SYF_ID | betrieb-ein AL_ID |\n"
+    "           betrieb-aus AL_ID | lock ERG | result ERG SG SV [--winner 1|2] | result-cancel ERG\n"
     "  handicaps DB | handicap-show DB VG_ID   Vorgabeturniere, Klassen und Punkteraster\n"
     "  handicap-new DB NAME [--doppel hoechster|mittelwert] | handicap-change DB VG_ID NAME [--doppel ...]\n"
     "  handicap-delete DB VG_ID\n"
@@ -230,6 +234,11 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("umpire-delete"), cmdUmpireDelete},
         {QStringLiteral("umpire-activate"), cmdUmpireActivate},
         {QStringLiteral("umpire-deactivate"), cmdUmpireDeactivate},
+        {QStringLiteral("match-status"), cmdMatchStatus},
+        {QStringLiteral("table-status"), cmdTableStatus},
+        {QStringLiteral("umpire-status"), cmdUmpireStatus},
+        {QStringLiteral("match-check"), cmdMatchCheck},
+        {QStringLiteral("match-op"), cmdMatchOp},
         {QStringLiteral("handicaps"), cmdHandicaps},
         {QStringLiteral("handicap-new"), cmdHandicapNew},
         {QStringLiteral("handicap-change"), cmdHandicapChange},

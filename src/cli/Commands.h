@@ -118,6 +118,11 @@ int cmdTableOnline(const QStringList& args, QTextStream& out);
 int cmdHalls(const QStringList& args, QTextStream& out);
 int cmdHallRaster(const QStringList& args, QTextStream& out);
 int cmdHallPicture(const QStringList& args, QTextStream& out);
+int cmdMatchStatus(const QStringList& args, QTextStream& out);
+int cmdTableStatus(const QStringList& args, QTextStream& out);
+int cmdUmpireStatus(const QStringList& args, QTextStream& out);
+int cmdMatchCheck(const QStringList& args, QTextStream& out);
+int cmdMatchOp(const QStringList& args, QTextStream& out);
 int cmdHallExport(const QStringList& args, QTextStream& out);
 int cmdHallImport(const QStringList& args, QTextStream& out);
 

@@ -71,7 +71,15 @@ QStringList Dialect::createIndexes(const TableDef& t) const {
         out << QStringLiteral("CREATE INDEX ") + quote(QStringLiteral("ix_%1_%2").arg(t.name, col)) +
                    QStringLiteral(" ON ") + quote(t.name) + QStringLiteral(" (") + quote(col) +
                    QLatin1Char(')');
+    for (const QString& col : t.unique)
+        out << createUniqueIndex(t, col);
     return out;
+}
+
+QString Dialect::createUniqueIndex(const TableDef& t, const QString& column) const {
+    return QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ") +
+           quote(QStringLiteral("ux_%1_%2").arg(t.name, column)) + QStringLiteral(" ON ") + quote(t.name) +
+           QStringLiteral(" (") + quote(column) + QLatin1Char(')');
 }
 
 void Dialect::addColumn(Db& db, const QString& table, const ColumnDef& c) const {
@@ -102,6 +110,11 @@ bool SqliteDialect::tableExists(Db& db, const QString& table) const {
     return db.count(
                QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = :t"),
                {{QStringLiteral(":t"), table.toLower()}}) > 0;
+}
+
+bool SqliteDialect::indexExists(Db& db, const QString& index) const {
+    return db.count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :i"),
+                    {{QStringLiteral(":i"), index}}) > 0;
 }
 
 QStringList SqliteDialect::tableNames(Db& db) const {
@@ -196,6 +209,12 @@ bool PostgresDialect::tableExists(Db& db, const QString& table) const {
                     {{QStringLiteral(":t"), table.toLower()}}) > 0;
 }
 
+bool PostgresDialect::indexExists(Db& db, const QString& index) const {
+    return db.count(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() "
+                                   "AND indexname = :i"),
+                    {{QStringLiteral(":i"), index}}) > 0;
+}
+
 QStringList PostgresDialect::tableNames(Db& db) const {
     QStringList out;
     Query q = db.prepare(QStringLiteral("SELECT table_name FROM information_schema.tables "
@@ -213,6 +232,11 @@ void PostgresDialect::alterColumnType(Db& db, const QString& table, const Column
 
 void PostgresDialect::lockTableForKeys(Db& db, const QString& table) const {
     db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(:k)"), {{QStringLiteral(":k"), lockKey(table)}});
+}
+
+void PostgresDialect::lockGameOperation(Db& db) const {
+    db.exec(QStringLiteral("SELECT pg_advisory_xact_lock(:k)"),
+            {{QStringLiteral(":k"), lockKey(QStringLiteral("rlv spielbetrieb"))}});
 }
 
 } // namespace ralivo

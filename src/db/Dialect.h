@@ -28,6 +28,8 @@ class Dialect {
     QString columnDefinition(const ColumnDef& c, bool legacy = false) const;
     QString createTable(const TableDef& t, bool legacy = false) const;
     QStringList createIndexes(const TableDef& t) const;
+    // CREATE UNIQUE INDEX IF NOT EXISTS for one column of TableDef::unique.
+    QString createUniqueIndex(const TableDef& t, const QString& column) const;
 
     // SQL expression turning a decimal text ("12,50") into a number; empty gives 0.
     virtual QString decimalToNumber(const QString& expr) const = 0;
@@ -39,12 +41,16 @@ class Dialect {
 
     virtual std::vector<ColumnInfo> columns(Db& db, const QString& table) const = 0;
     virtual bool tableExists(Db& db, const QString& table) const = 0;
+    virtual bool indexExists(Db& db, const QString& index) const = 0;
     virtual QStringList tableNames(Db& db) const = 0;
     virtual void addColumn(Db& db, const QString& table, const ColumnDef& c) const;
     // Changes a column's declared type, keeping its data.
     virtual void alterColumnType(Db& db, const QString& table, const ColumnDef& c) const = 0;
     // Serialises key allocation for one table across processes; call inside a transaction.
     virtual void lockTableForKeys(Db& db, const QString& table) const = 0;
+    // The one lock every game-operation write takes first (matches, tables, umpires and jobs
+    // of all tournaments); call inside the transaction.
+    virtual void lockGameOperation(Db& db) const = 0;
 
     // Rows per multi-row INSERT of the bulk inserter; columns tells how many values a row binds.
     virtual int rowsPerInsert(int columns) const = 0;
@@ -60,10 +66,12 @@ class SqliteDialect : public Dialect {
     QString likeIgnoringCase() const override { return QStringLiteral("LIKE"); }
     std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
     bool tableExists(Db& db, const QString& table) const override;
+    bool indexExists(Db& db, const QString& index) const override;
     QStringList tableNames(Db& db) const override;
     void alterColumnType(Db& db, const QString& table, const ColumnDef& c) const override;
     void lockTableForKeys(Db&, const QString&) const override {} // BEGIN IMMEDIATE holds the write lock
-    int rowsPerInsert(int) const override { return 1; }          // prepared single rows are cheap here
+    void lockGameOperation(Db&) const override {}
+    int rowsPerInsert(int) const override { return 1; } // prepared single rows are cheap here
 };
 
 class PostgresDialect : public Dialect {
@@ -80,9 +88,11 @@ class PostgresDialect : public Dialect {
     QString likeIgnoringCase() const override { return QStringLiteral("ILIKE"); }
     std::vector<ColumnInfo> columns(Db& db, const QString& table) const override;
     bool tableExists(Db& db, const QString& table) const override;
+    bool indexExists(Db& db, const QString& index) const override;
     QStringList tableNames(Db& db) const override;
     void alterColumnType(Db& db, const QString& table, const ColumnDef& c) const override;
     void lockTableForKeys(Db& db, const QString& table) const override;
+    void lockGameOperation(Db& db) const override;
     // Every statement is a round trip; stay below the 65535 parameters of one statement.
     int rowsPerInsert(int columns) const override {
         return std::max(1, std::min(500, 65535 / std::max(columns, 1)));

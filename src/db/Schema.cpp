@@ -154,9 +154,11 @@ std::vector<TableDef> build() {
           S("s2"),     S("s3"),        S("s4"),           S("s5"),         S("s6"),     S("s7"),
           I("gsp"),    I("vsp"),       I("gse"),          I("simulation"), I("vg_wert")},
          {"syf_id", "status", "ts_id"}},
+        // One match per table and one table per match, whatever two workstations do at once.
         {"sb_tischbelegung",
          {I("ts_id"), I("erg_id"), I("syf_id"), I("kn_id"), I("typ"), I("amid11"), I("amid12"), I("amid21"),
           I("amid22"), S("spn1"), S("spn2")},
+         {},
          {"ts_id", "erg_id"}},
         {"sb_srpool",
          {K("srp_id"), I("am_id"), I("syf_id"), I("kn_id"), I("erg_id"), I("status")},

@@ -23,7 +23,8 @@ struct ColumnDef {
 struct TableDef {
     QString name;
     std::vector<ColumnDef> columns;
-    QStringList indexed; // reference columns that lists and joins use
+    QStringList indexed;     // reference columns that lists and joins use
+    QStringList unique = {}; // columns no two rows may share
 
     const ColumnDef* column(const QString& name) const;
 };

@@ -1,6 +1,7 @@
 #include "db/Upgrade.h"
 
 #include "db/Db.h"
+#include "db/DbError.h"
 #include "db/Dialect.h"
 #include "db/Schema.h"
 
@@ -98,6 +99,23 @@ const QList<Step>& steps() {
     return s;
 }
 
+// Unique indexes came after the numbered steps: added silently where the rows allow them.
+void eindeutigeIndizes(Db& db) {
+    const Dialect& d = db.dialect();
+    for (const TableDef& t : Schema::tables())
+        for (const QString& col : t.unique) {
+            if (d.indexExists(db, QStringLiteral("ux_%1_%2").arg(t.name, col)) || !d.tableExists(db, t.name))
+                continue;
+            try {
+                Transaction tx(db);
+                db.exec(d.createUniqueIndex(t, col));
+                tx.commit();
+            } catch (const DbError&) {
+                // Rows that break it stay as they are; the checks of game operation report them.
+            }
+        }
+}
+
 } // namespace
 
 QList<int> Tabellen_Aenderung(Db& db) {
@@ -122,6 +140,7 @@ QList<int> Tabellen_Aenderung(Db& db) {
         tx.commit();
         ran << step.number;
     }
+    eindeutigeIndizes(db);
     return ran;
 }
 

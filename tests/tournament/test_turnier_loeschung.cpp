@@ -19,7 +19,7 @@ void zentraleDaten(Db& db) {
     db.exec("INSERT INTO verein (v_id, verein, n_id) VALUES (1, 'TTC Zeil', 1)");
     db.exec("INSERT INTO zd_halle (ha_id, ha_lokal1) VALUES (1, 'Sporthalle')");
     db.exec("INSERT INTO zd_hallenaufbau (hab_id, ha_id, hab_bez) VALUES (1, 1, 'Aufbau')");
-    db.exec("INSERT INTO zd_tische (ts_id, hab_id, ti_nr) VALUES (1, 1, 1)");
+    db.exec("INSERT INTO zd_tische (ts_id, hab_id, ti_nr) VALUES (1, 1, 1), (2, 1, 2)");
 }
 
 // A tournament t with a row in every table that belongs to a tournament; every key of
@@ -52,8 +52,9 @@ void turnier(Db& db, int t) {
         "(:b2, :b2, 1, 4, 2)");
     ins("INSERT INTO al_starterfeld (stf_id, syf_id, posnr, amkd_id) VALUES (:b1, :b1, 1, :b1)");
     ins("INSERT INTO sb_ergebnisse (erg_id, syf_id, sp1, sp2, ts_id, sr_id, status) "
-        "VALUES (:b1, :b1, :b1, 111111, 1, :b1, 22)");
-    ins("INSERT INTO sb_tischbelegung (ts_id, erg_id, syf_id, kn_id, typ, amid11) VALUES (1, :b1, :b1, :b1, "
+        "VALUES (:b1, :b1, :b1, 111111, :t, :b1, 22)");
+    // Each tournament at a table of its own: a table holds one match.
+    ins("INSERT INTO sb_tischbelegung (ts_id, erg_id, syf_id, kn_id, typ, amid11) VALUES (:t, :b1, :b1, :b1, "
         "1, :b1)");
     ins("INSERT INTO sb_srpool (srp_id, am_id, syf_id, kn_id, erg_id) VALUES (:b1, :b2, :b1, :b1, :b1)");
     ins("INSERT INTO sb_tabellen (tb_id, syf_id, al_id, platz, starter) VALUES (:b1, :b1, :b1, 1, "
