@@ -49,6 +49,18 @@ std::vector<int> koBelegung(const DrawStand& s) {
 }
 } // namespace
 
+QStringList Auslosen::setzenAuswahl(int sy_typ) {
+    if (sy_typ == 1)
+        return {QStringLiteral("weiter ohne Setzen"), QStringLiteral("1. jeder Gruppe setzen"),
+                QStringLiteral("1. + 2. jeder Gruppe setzen"), QStringLiteral("1. - 3. jeder Gruppe setzen")};
+    return {QStringLiteral("weiter ohne Setzen"), QStringLiteral("2 Spieler"),  QStringLiteral("4 Spieler"),
+            QStringLiteral("8 Spieler"),          QStringLiteral("16 Spieler"), QStringLiteral("32 Spieler")};
+}
+
+QStringList Auslosen::gruppenSiegerAuswahl() {
+    return {QStringLiteral("Platz 1  nach Gruppe Nummerierung"), QStringLiteral("Platz 1 nach Q-TTR")};
+}
+
 std::optional<int> Auslosen::setzPosition(const std::vector<int>& freilose,
                                           const std::vector<int>& belegung) {
     for (int fr_nr : freilose) {
@@ -103,7 +115,8 @@ bool Auslosen::pruefeRaster(int raster) {
     return false;
 }
 
-std::optional<AuslosungsLauf> Auslosen::auslosen(int al_id, int setzen, int raster, quint32 seed) {
+std::optional<AuslosungsLauf> Auslosen::auslosen(int al_id, int setzen, int raster,
+                                                 std::optional<quint32> startwert) {
     const auto vorab = zulaessig(m_prompt, al_id, false);
     if (!vorab)
         return std::nullopt;
@@ -120,6 +133,7 @@ std::optional<AuslosungsLauf> Auslosen::auslosen(int al_id, int setzen, int rast
     auto s = zulaessig(tx.prompt(), al_id, false);
     if (!s)
         return std::nullopt;
+    const quint32 seed = startwert ? *startwert : Random::freshSeed();
     Random zufall(seed);
     AuslosungsLauf lauf;
     lauf.seed = seed;
@@ -187,7 +201,8 @@ std::optional<AuslosungsLauf> Auslosen::auslosen(int al_id, int setzen, int rast
     return lauf;
 }
 
-std::optional<AuslosungsLauf> Auslosen::gruppeInKo(int al_id, bool nachWertung, int raster, quint32 seed) {
+std::optional<AuslosungsLauf> Auslosen::gruppeInKo(int al_id, bool nachWertung, int raster,
+                                                   std::optional<quint32> startwert) {
     const auto vorab = zulaessig(m_prompt, al_id, true);
     if (!vorab)
         return std::nullopt;
@@ -202,6 +217,7 @@ std::optional<AuslosungsLauf> Auslosen::gruppeInKo(int al_id, bool nachWertung, 
     auto s = zulaessig(tx.prompt(), al_id, true);
     if (!s || s->altyp <= 0)
         return std::nullopt;
+    const quint32 seed = startwert ? *startwert : Random::freshSeed();
     Random zufall(seed);
     AuslosungsLauf lauf;
     lauf.seed = seed;

@@ -2,6 +2,7 @@
 
 #include "draw/Platzierung.h"
 
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <map>
@@ -26,14 +27,22 @@ class Auslosen {
   public:
     Auslosen(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
 
+    // Items of the dialog "Setzen nach Q-TTR": "Rangliste setzen" or "KO setzen"; the index
+    // is the seeding choice.
+    static QStringList setzenAuswahl(int sy_typ);
+    // Items of "Setzen Gruppen 1." in "Gruppe - Platz 1 - KO setzen".
+    static QStringList gruppenSiegerAuswahl();
+
     // Percent of the candidates placed; the caller shows it, nothing here waits for events.
     std::function<void(int)> fortschritt;
 
     // setzen: the item of "Rangliste setzen" (0…3) or "KO setzen" (0…5); raster 2 or 4
-    // for knockout draws.
-    std::optional<AuslosungsLauf> auslosen(int al_id, int setzen, int raster, quint32 seed);
+    // for knockout draws. Without a seed one is taken from the system; the run reports it.
+    std::optional<AuslosungsLauf> auslosen(int al_id, int setzen, int raster,
+                                           std::optional<quint32> seed = std::nullopt);
     // "Platz 1 nach Q-TTR" with nachWertung, else "Platz 1  nach Gruppe Nummerierung".
-    std::optional<AuslosungsLauf> gruppeInKo(int al_id, bool nachWertung, int raster, quint32 seed);
+    std::optional<AuslosungsLauf> gruppeInKo(int al_id, bool nachWertung, int raster,
+                                             std::optional<quint32> seed = std::nullopt);
     // Frees every position that was free before the run. False when refused.
     bool rueckgaengig(const Platzliste& gruppen);
 

@@ -49,6 +49,20 @@ std::vector<PositionsZeile> Positionen::liste(int al_id) {
     return out;
 }
 
+PositionsKnoepfe Positionen::knoepfe(int sperre) {
+    return {sperre != 1, sperre == 1, sperre != 2, sperre == 2};
+}
+
+bool Positionen::gruppeInKoMoeglich(int al_id, int amkd_id) {
+    return m_db.count(
+               QStringLiteral(
+                   "SELECT COUNT(*) FROM al_conf a JOIN al_systemfeld g ON g.al_id = a.altyp JOIN "
+                   "al_starterfeld s ON s.syf_id = g.syf_id WHERE a.al_id = :al AND a.sy_typ = 2 AND "
+                   "a.altyp > 0 AND s.auswahl = 1 AND g.syf_id IN (SELECT x.syf_id FROM al_starterfeld x "
+                   "JOIN al_systemfeld y ON y.syf_id = x.syf_id WHERE y.al_id = a.altyp AND x.amkd_id = :k)"),
+               {{kAl, al_id}, {QStringLiteral(":k"), amkd_id}}) > 0;
+}
+
 std::optional<DrawStand> Positionen::draw(Prompt& p, int al_id, int arten, bool aktivErlaubt) {
     auto s = drawLesen(m_db, al_id);
     if (!s) {

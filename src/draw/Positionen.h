@@ -19,6 +19,13 @@ struct PositionsZeile {
     QString wertung;    // the rating as stored
 };
 
+// Which of the paired buttons the tab shows for the selected position or participant.
+struct PositionsKnoepfe {
+    bool sperren = true, entsperren = false; // "Sp&ieler sperren" / "Sp&ieler entsperren"
+    bool ausserKonkurrenz = true,
+         inKonkurrenz = false; // "Spieler a&usser Konkurrenz" / "Sp&ieler in Konkurrenz"
+};
+
 // The manual operations on the positions of a draw. Each refusal and question is the
 // program's; changes of more than one statement run in one write.
 class Positionen {
@@ -49,6 +56,16 @@ class Positionen {
     // "&KO Auslosung setzen" / "&KO Auslosung entfernen": the participant's marker in the draw
     // this knockout draw depends on.
     bool koAuswahl(int al_id, int amkd_id, bool setzen);
+
+    // A locked position offers unlocking, one out of competition offers bringing it back.
+    static PositionsKnoepfe knoepfe(int sperre);
+    // "&KO Auslosung setzen" for a marker 0 or 3 in the draw depended on, "&KO Auslosung
+    // entfernen" for 1 or 5.
+    static bool koAuswahlSetzbar(int auswahl) { return auswahl == 0 || auswahl == 3; }
+    static bool koAuswahlEntfernbar(int auswahl) { return auswahl == 1 || auswahl == 5; }
+    // "&Auslosen Gruppe in KO" is enabled while the participant's group in the draw depended
+    // on has a position selected for the knockout draw.
+    bool gruppeInKoMoeglich(int al_id, int amkd_id);
 
   private:
     enum Art { Rg = 1, Ko = 2, Ch = 4 };

@@ -1,12 +1,17 @@
 #include "AuslosenFixture.h"
 
+#include "core/AppPaths.h"
 #include "core/Random.h"
+#include "db/DbDescriptor.h"
 #include "draw/Auslosen.h"
+#include "draw/AuslosungProtokoll.h"
 #include "draw/Auslosungen.h"
 #include "draw/Ergebnisfeld.h"
 #include "draw/Platzierung.h"
 #include "draw/Teilnehmerliste.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <random>
 #include <set>
 
@@ -289,3 +294,22 @@ TEST_P(PlatzierungTest, SeedingClearsTheDrawFirst) {
 }
 
 RALIVO_BACKENDS(PlatzierungTest);
+
+TEST(AuslosungProtokollTest, LineAndFileOfTheDrawLog) {
+    const QDateTime t(QDate(2026, 3, 7), QTime(9, 5, 1));
+    EXPECT_EQ(AuslosungProtokoll::zeile(t, 7, 12, " 12 Herren A [RG] - Vor;runde", "1. jeder Gruppe setzen",
+                                        4000000000u),
+              "2026-03-07 09:05:01;007;12; 12 Herren A [RG] - Vor,runde;1. jeder Gruppe setzen;4000000000");
+    const AppPaths p = AppPaths::at("/prog/", "/home/u/qz50/");
+    EXPECT_EQ(AuslosungProtokoll::datei(DbDescriptor::sqlite("/daten/turnier.sqlite"), p),
+              "/daten/rlv_auslosung.log");
+    EXPECT_EQ(AuslosungProtokoll::datei(*DbDescriptor::parse("postgresql://u@127.0.0.1:5432/t"), p),
+              "/home/u/qz50/rlv_auslosung.log");
+    QTemporaryDir dir;
+    const QString f = dir.filePath("sub/rlv_auslosung.log");
+    ASSERT_TRUE(AuslosungProtokoll::anhaengen(f, "a"));
+    ASSERT_TRUE(AuslosungProtokoll::anhaengen(f, "b"));
+    QFile in(f);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), "a\nb\n");
+}

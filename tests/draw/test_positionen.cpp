@@ -176,6 +176,25 @@ TEST_P(PositionenTest, KnockoutSelectionMarksThePositionInTheDrawDependedOn) {
         0);
     EXPECT_FALSE(service().koAuswahl(rg, 103, true));
     EXPECT_EQ(prompt.lastText(), "Nur für KO-Auslosungen möglich!");
+
+    // "&Auslosen Gruppe in KO" needs a selection in the participant's group.
+    EXPECT_FALSE(service().gruppeInKoMoeglich(ko, 101));
+    db().exec("UPDATE al_starterfeld SET auswahl = 1 WHERE syf_id = :f AND posnr = 4", {{":f", syf(rg)}});
+    EXPECT_TRUE(service().gruppeInKoMoeglich(ko, 101));
+    EXPECT_FALSE(service().gruppeInKoMoeglich(rg, 101));
+    const std::pair<int, bool> marker[] = {{0, true}, {1, false}, {2, false}, {3, true}, {5, false}};
+    for (auto [m, setzbar] : marker) {
+        EXPECT_EQ(Positionen::koAuswahlSetzbar(m), setzbar) << m;
+        EXPECT_EQ(Positionen::koAuswahlEntfernbar(m), m == 1 || m == 5) << m;
+    }
+    for (int sperre : {0, 1, 2}) {
+        const PositionsKnoepfe k = Positionen::knoepfe(sperre);
+        EXPECT_EQ(
+            QString("%1%2%3%4").arg(k.sperren).arg(k.entsperren).arg(k.ausserKonkurrenz).arg(k.inKonkurrenz),
+            sperre == 0   ? "1010"
+            : sperre == 1 ? "0110"
+                          : "1001");
+    }
 }
 
 RALIVO_BACKENDS(PositionenTest);
