@@ -170,6 +170,25 @@ TEST_P(PlatzierungTest, KnockoutKeysPutHalfBeforeQuarterBeforeBlock) {
     EXPECT_EQ(k4[1][7], 0);
 }
 
+TEST_P(PlatzierungTest, RasterFourKeepsAClubInOtherQuartersAndHalves) {
+    std::vector<int> ids;
+    for (int i = 0; i < 16; ++i)
+        ids.push_back(eintrag(10 + i));
+    db().exec("UPDATE anmeldung SET v_id = 10 WHERE am_id = :a", {{":a", ids[15]}});
+    const int al = koDraw(16, kKo16);
+    setzen(syf(al), 1, ids[0]);
+    std::set<int> bloecke;
+    for (quint32 seed = 1; seed <= 30; ++seed) {
+        ASSERT_TRUE(auslosen(al, 0, seed, 4));
+        const auto b = belegung(syf(al));
+        const int pos = static_cast<int>(std::find(b.begin(), b.end(), ids[15]) - b.begin()) + 1;
+        EXPECT_GE(pos, 9) << seed;
+        bloecke.insert((pos + 3) / 4);
+        db().exec("UPDATE al_starterfeld SET amkd_id = 0 WHERE posnr > 1");
+    }
+    EXPECT_EQ(bloecke, (std::set<int>{3, 4}));
+}
+
 TEST_P(PlatzierungTest, SnakeSeeding) {
     struct Case {
         std::vector<int> gruppen;
