@@ -56,6 +56,11 @@ const char* const kUsage =
     "  ko-field DB AL_ID SY_ID | ko-field DB AL_ID --delete   KO-Feld anlegen, ändern, löschen\n"
     "  fields DB AL_ID | positions DB AL_ID | matches DB AL_ID   Felder, Startplätze, Spiele\n"
     "  unplaced DB AL_ID [--sort 1..5]   nicht verplante Teilnehmer\n"
+    "  draw DB AL_ID [--seeding K] [--raster 2|4] [--seed S]   Auslosen (Setzen K: 0 ohne)\n"
+    "  ko-groups DB AL_ID [--by-rating] [--raster 2|4] [--seed S]   Auslosen Gruppe in KO\n"
+    "  place DB AL_ID GRNR POSNR assign AMKD_ID|remove|swap GRNR2 POSNR2|bye|nobye|lock|unlock|out|in\n"
+    "  draw-clear DB AL_ID [GRNR]   alle Spieler bzw. die einer Gruppe löschen\n"
+    "  draw-check DB AL_ID [--items LISTE]   Auslosung prüfen (1-6 Kriterien, 7 Verein, 8 Platz, 9 Gruppe)\n"
     "  register DB T_ID SL_ID... [--competition K_ID]... [--club V_ID] [--stnr TEXT] [--rating TEXT]\n"
     "           [--present] [--late] [--criterion STUFE=WERT]... [--handicap KL_ID=VG_KLID]... [--yes]\n"
     "  registration-change DB AM_ID [--add K_ID]... [--remove K_ID]... [--player SL_ID] [--club V_ID]\n"
@@ -212,6 +217,11 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("positions"), cmdPositions},
         {QStringLiteral("matches"), cmdMatches},
         {QStringLiteral("unplaced"), cmdUnplaced},
+        {QStringLiteral("draw"), cmdDraw},
+        {QStringLiteral("ko-groups"), cmdKoGroups},
+        {QStringLiteral("place"), cmdPlace},
+        {QStringLiteral("draw-clear"), cmdDrawClear},
+        {QStringLiteral("draw-check"), cmdDrawCheck},
         {QStringLiteral("register"), cmdRegister},
         {QStringLiteral("registration-change"), cmdRegistrationChange},
         {QStringLiteral("unregister"), cmdUnregister},

@@ -10,7 +10,14 @@ namespace ralivo {
 // because the standard distributions differ between libraries.
 class Random {
   public:
-    explicit Random(quint32 seed) : m_g(seed) {}
+    explicit Random(quint32 seed) : m_seed(seed), m_g(seed) {}
+
+    // A seed for an operation the user did not give one: reported, so it can be repeated.
+    static quint32 freshSeed() {
+        std::random_device rd;
+        return static_cast<quint32>(rd());
+    }
+    quint32 seed() const { return m_seed; }
 
     // 0 … n-1; 0 for n <= 1.
     int below(int n) { return n <= 1 ? 0 : static_cast<int>(m_g() % static_cast<quint32>(n)); }
@@ -31,6 +38,7 @@ class Random {
     }
 
   private:
+    quint32 m_seed;
     std::mt19937 m_g;
 };
 

@@ -7,6 +7,7 @@
 #include "db/TDM.h"
 #include "db/WriteScope.h"
 #include "draw/Ergebnisfeld.h"
+#include "operation/FStat.h"
 #include "operation/Jobs.h"
 #include "operation/Spielstatus.h"
 
@@ -142,34 +143,6 @@ void Spielbetrieb::SRStatus(Db& db, int sr_id, int sr_typ, int erg_id, int statu
 
 void Spielbetrieb::SRClear(Db& db, int erg_id) {
     db.exec(QStringLiteral("DELETE FROM sb_srpool WHERE erg_id = :e"), {{QStringLiteral(":e"), erg_id}});
-}
-
-void Spielbetrieb::FStat_setzen(Db& db, int kn_id, int am_id) {
-    const int typ = db.scalar(QStringLiteral("SELECT typ FROM konkurrenz WHERE kn_id = :k"),
-                              {{QStringLiteral(":k"), kn_id}})
-                        .toInt();
-    // The start positions hold the player's entry in singles and the pair in doubles.
-    const QString eintrag = typ == 1 ? QStringLiteral("ak.amk_id") : QStringLiteral("ak.amd_id");
-    const int offen =
-        db.count(QStringLiteral("SELECT COUNT(*) FROM amklasse ak "
-                                "JOIN al_conf a ON a.kn_id = ak.kn_id AND a.al_freigabe = 1 "
-                                "JOIN al_systemfeld f ON f.al_id = a.al_id "
-                                "JOIN al_starterfeld st ON st.syf_id = f.syf_id AND st.amkd_id = %1 "
-                                "JOIN sb_ergebnisse e ON e.syf_id = f.syf_id AND e.status = 0 "
-                                "AND (e.sp1 = st.posnr OR e.sp2 = st.posnr) "
-                                "WHERE ak.kn_id = :k AND ak.am_id = :a AND %1 > 0")
-                     .arg(eintrag),
-                 {{QStringLiteral(":k"), kn_id}, {QStringLiteral(":a"), am_id}});
-    db.exec(QStringLiteral("UPDATE amklasse SET fstat = :f WHERE kn_id = :k AND am_id = :a"),
-            {{QStringLiteral(":f"), offen > 0 ? 0 : 1},
-             {QStringLiteral(":k"), kn_id},
-             {QStringLiteral(":a"), am_id}});
-}
-
-void Spielbetrieb::SpielerFStat_setzen(Db& db, int kn_id, const std::array<int, 4>& amid) {
-    for (const int am_id : amid)
-        if (am_id > 0 && am_id != kFreilos)
-            FStat_setzen(db, kn_id, am_id);
 }
 
 int Spielbetrieb::abgeleiteterStatus(Db& db, int erg_id) {
@@ -333,7 +306,7 @@ bool Spielbetrieb::ergebnisZuruecksetzen(int erg_id) {
     m_db.exec(QStringLiteral("UPDATE sb_ergebnisse SET ") + kZurueckgesetzt +
                   QStringLiteral(" WHERE erg_id = :e AND status = :s"),
               {{QStringLiteral(":e"), erg_id}, {QStringLiteral(":s"), s->status}});
-    SpielerFStat_setzen(m_db, s->kn_id, s->amid);
+    SpielerFStat_setzen(m_db, s->kn_id, s->amid[0], s->amid[1], s->amid[2], s->amid[3]);
     w.commit();
     return true;
 }
@@ -599,7 +572,7 @@ std::optional<int> Spielbetrieb::speichern(int erg_id, int vorher, const Ergebni
     if (s->ts_id > 0 && (status == Spielstatus::Laeuft || status == Spielstatus::Fertig))
         m_db.exec(QStringLiteral("UPDATE zd_tische SET ti_sperre = 1 WHERE ts_id = :t AND ti_sperre = 2"),
                   {{QStringLiteral(":t"), s->ts_id}});
-    SpielerFStat_setzen(m_db, s->kn_id, s->amid);
+    SpielerFStat_setzen(m_db, s->kn_id, s->amid[0], s->amid[1], s->amid[2], s->amid[3]);
     if (nochmal)
         w.prompt().warning(QStringLiteral("Bitte geben Sie das Ergebnis noch mal ein, da die Daten nicht "
                                           "korrekt verarbeitet werden konnten!"));

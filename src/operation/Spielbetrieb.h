@@ -69,8 +69,6 @@ class Spielbetrieb {
     // Helpers inside a write.
     static void SRStatus(Db& db, int sr_id, int sr_typ, int erg_id, int status);
     static void SRClear(Db& db, int erg_id);
-    static void FStat_setzen(Db& db, int kn_id, int am_id);
-    static void SpielerFStat_setzen(Db& db, int kn_id, const std::array<int, 4>& amid);
     // The status to restore when a lock is taken over, derived from the row.
     static int abgeleiteterStatus(Db& db, int erg_id);
 

@@ -7,6 +7,7 @@
 #include "draw/Auslosungen.h"
 #include "draw/Ergebnisfeld.h"
 #include "draw/Systemfelder.h"
+#include "operation/FStat.h"
 #include "operation/Spielbetrieb.h"
 #include "operation/Spielstatus.h"
 
@@ -309,21 +310,20 @@ TEST_P(SpielbetriebTest, FinishingFreesTheTableLocksItOnRequestAndCountsTheDurat
 TEST_P(SpielbetriebTest, FinishedFlagCountsOnlyOpenMatchesOfReleasedDraws) {
     db().exec("INSERT INTO amklasse (amk_id, am_id, kn_id, amd_id, fstat) VALUES (101, 1, 2, 1, 1)");
     db().exec("UPDATE amklasse SET fstat = 1 WHERE amk_id IN (1, 2)");
-    const std::array<int, 4> ids{1, 0, 2, 0};
-    Spielbetrieb::SpielerFStat_setzen(db(), 1, ids);
+    SpielerFStat_setzen(db(), 1, 1, 0, 2, 0);
     EXPECT_EQ(rows("SELECT amk_id, fstat FROM amklasse WHERE amk_id IN (1, 2) ORDER BY amk_id"),
               (QStringList{"1|0", "2|0"}));
     // Player 1's three group matches: called counts as played, not as open.
     db().exec("UPDATE sb_ergebnisse SET status = 22 WHERE syf_id = :f AND (sp1 = 1 OR sp2 = 1)",
               {{":f", m_rg}});
-    Spielbetrieb::FStat_setzen(db(), 1, 1);
+    FStat_setzen(db(), 1, 1);
     EXPECT_EQ(rows("SELECT fstat FROM amklasse WHERE amk_id = 1"), QStringList{"1"});
     db().exec("UPDATE sb_ergebnisse SET status = 0 WHERE syf_id = :f", {{":f", m_rg}});
     db().exec("UPDATE al_conf SET al_freigabe = 0 WHERE al_id = :a", {{":a", al(m_rg)}});
-    Spielbetrieb::FStat_setzen(db(), 1, 1);
+    FStat_setzen(db(), 1, 1);
     EXPECT_EQ(rows("SELECT fstat FROM amklasse WHERE amk_id = 1"), QStringList{"1"});
     // Doubles: the pair's entry decides for its player.
-    Spielbetrieb::FStat_setzen(db(), 2, 1);
+    FStat_setzen(db(), 2, 1);
     EXPECT_EQ(rows("SELECT fstat FROM amklasse WHERE amk_id = 101"), QStringList{"0"});
 }
 
