@@ -136,7 +136,7 @@ DoppelTab::DoppelTab(Db& db, Prompt& prompt, Hooks hooks, QWidget* parent)
     auto* legenden = new QGridLayout;
     int nr = 0;
     const auto neben = [&](QLabel* l) {
-        legenden->addWidget(l, nr / 2, nr % 2);
+        legenden->addWidget(l, nr / 3, nr % 3);
         ++nr;
     };
     neben(legende(QStringLiteral("Spieler hat alle Spiele erledigt"),
@@ -148,7 +148,7 @@ DoppelTab::DoppelTab(Db& db, Prompt& prompt, Hooks hooks, QWidget* parent)
                   Anmeldungen::zeilenStil(ZeilenFarbe::Normal, false)));
     neben(legende(QStringLiteral("Spieler fertig in Konkurrenz"), Anmeldungen::meldungStil(1, 2, 0, true)));
     neben(legende(QStringLiteral("Spieler aktiv in Konkurrenz"), Anmeldungen::meldungStil(0, 2, 0, true)));
-    legenden->setColumnStretch(2, 1);
+    legenden->setColumnStretch(3, 1);
     layout->addLayout(legenden);
 
     connect(m_konkurrenz, &QComboBox::activated, this, befehlVon([this] {

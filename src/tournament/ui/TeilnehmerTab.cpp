@@ -102,7 +102,7 @@ TeilnehmerTab::TeilnehmerTab(Db& db, Prompt& prompt, Hooks hooks, QWidget* paren
     int n = 0;
     for (const auto& [k, text, name] : suchKnoepfe) {
         QPushButton* b = neuerKnopf(k, QString::fromUtf8(text), name);
-        sg->addWidget(b, n / 3, 1 + n % 3);
+        sg->addWidget(b, n / 5, 1 + n % 5);
         ++n;
     }
     sg->setColumnStretch(0, 1);
@@ -207,7 +207,7 @@ TeilnehmerTab::TeilnehmerTab(Db& db, Prompt& prompt, Hooks hooks, QWidget* paren
     auto* legenden = new QGridLayout;
     int nr = 0;
     const auto neben = [&](QLabel* l) {
-        legenden->addWidget(l, nr / 2, nr % 2);
+        legenden->addWidget(l, nr / 3, nr % 3);
         ++nr;
     };
     neben(legende(QStringLiteral("Spieler hat alle Spiele erledigt"),
@@ -219,7 +219,7 @@ TeilnehmerTab::TeilnehmerTab(Db& db, Prompt& prompt, Hooks hooks, QWidget* paren
                   Anmeldungen::zeilenStil(ZeilenFarbe::Normal, false)));
     neben(legende(QStringLiteral("Spieler fertig in Konkurrenz"), Anmeldungen::meldungStil(1, 2, 0, true)));
     neben(legende(QStringLiteral("Spieler aktiv in Konkurrenz"), Anmeldungen::meldungStil(0, 2, 0, true)));
-    legenden->setColumnStretch(2, 1);
+    legenden->setColumnStretch(3, 1);
     layout->addLayout(legenden);
 
     // Until their windows exist.
