@@ -1,10 +1,13 @@
 #include "FensterFixture.h"
 
+#include "tournament/TeilnehmerListen.h"
 #include "tournament/ui/StilModell.h"
 #include "tournament/ui/TeilnehmerTab.h"
 #include "widgets/ListenModell.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -192,4 +195,43 @@ TEST_F(TeilnehmerTabTest, ButtonsFollowTheSelectionAndCommandsPosition) {
     w->pages()->setCurrentWidget(tab());
     EXPECT_EQ(tab()->anzahl()->text(), "Anzahl: 0");
     EXPECT_EQ(knoepfe(), "000");
+}
+
+// The competition check window logs the service's lines; a list preview re-reads on its
+// sort choice, hides the birth date on request and saves a PDF.
+TEST_F(TeilnehmerTabTest, CheckWindowAndListPreview) {
+    QStringList erwartet;
+    for (const CheckZeile& z : TeilnehmerListen::konkurrenzCheck(w->db()))
+        erwartet << z.text << z.meldungen;
+    ASSERT_TRUE(erwartet.contains("BERG, Anna - TTC Zeil Damen A TTR:[0] - (1000-1500)"))
+        << erwartet.join('\n').toStdString();
+    imFenster("Teilnehmer - Konkurrenz Check",
+              {klick("durchfuehren"),
+               [&](QDialog* d) {
+                   EXPECT_EQ(d->findChild<QPlainTextEdit*>("protokoll")->toPlainText(), erwartet.join('\n'));
+               },
+               klick("schliessen")});
+    QTest::mouseClick(knopf(TeilnehmerTab::Check), Qt::LeftButton);
+
+    klickAuf("Damen A");
+    const QString pdf = tmp.filePath("Damen A.pdf");
+    prompt.answerFile(pdf);
+    imFenster("Damen A",
+              {[](QDialog* d) {
+                   auto* l = d->findChild<QTableView*>("liste");
+                   EXPECT_EQ(zeilen(l, 3), QStringList({"4|KLEIN|Eva", "2|BERG|Anna"})); // by club
+                   EXPECT_EQ(d->findChild<QLabel*>("anzahl")->text(), "Anzahl: 2");
+                   EXPECT_FALSE(l->isColumnHidden(3));
+               },
+               klick("sortierung1"), haken("gebdatum", false),
+               [](QDialog* d) {
+                   auto* l = d->findChild<QTableView*>("liste");
+                   EXPECT_EQ(zeilen(l, 3), QStringList({"2|BERG|Anna", "4|KLEIN|Eva"})); // by name
+                   EXPECT_TRUE(l->isColumnHidden(3));
+               },
+               klick("pdf"), klick("schliessen")});
+    QTest::mouseClick(knopf(TeilnehmerTab::Starterliste), Qt::LeftButton);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
 }
