@@ -1,5 +1,6 @@
 #include "tournament/ui/SucheDialog.h"
 
+#include "centraldata/Vereine.h"
 #include "widgets/Befehl.h"
 #include "widgets/ListenModell.h"
 
@@ -16,7 +17,7 @@
 namespace ralivo {
 
 SucheDialog::SucheDialog(Db& db, Prompt& prompt, int t_id, QWidget* parent)
-    : Dialog(prompt, parent), m_dienst(db, prompt), m_t_id(t_id) {
+    : Dialog(prompt, parent), m_db(db), m_dienst(db, prompt), m_t_id(t_id) {
     setWindowTitle(QStringLiteral("Suchen nach Spieler/Verein"));
     auto* layout = new QVBoxLayout(this);
 
@@ -127,9 +128,10 @@ void SucheDialog::lesen() {
         m_vereine = m_dienst.vereinSuche(text, kGrenze);
     } else {
         m_vereine.clear();
-        for (const SuchVerein& v : m_dienst.vereinSuche(QString(), 100000))
-            if (v.v_id == m_festerVerein)
-                m_vereine.push_back(v);
+        if (const auto v = Vereine(m_db, m_prompt).lesen(m_festerVerein))
+            for (const SuchVerein& s : m_dienst.vereinSuche(v->verein, kGrenze))
+                if (s.v_id == m_festerVerein)
+                    m_vereine.push_back(s);
         m_spieler = m_dienst.spielerSuche(m_t_id, text, m_festerVerein, kGrenze);
     }
     if (m_modus == Modus::Spieler) {

@@ -52,6 +52,7 @@ class SucheDialog : public Dialog {
     int gewaehlterSpieler() const;
     int gewaehlterVerein() const;
 
+    Db& m_db;
     Anmeldungen m_dienst;
     int m_t_id = 0;
     Modus m_modus = Modus::Spieler;

@@ -228,3 +228,23 @@ TEST_F(AnmeldungFensterTest, SearchEndsWithANewPlayerOrANewClub) {
     EXPECT_EQ(aktuell(), "Erst");
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('\n').toStdString();
 }
+
+// "&Anderer Spieler": a player of the club not yet registered replaces the registration's
+// player after the question; OK saves it with the condition warning.
+TEST_F(AnmeldungFensterTest, AnotherPlayerReplacesTheRegisteredOne) {
+    klickeZeile(tab()->liste(), "MÜLLER", 1);
+    prompt.answer(Prompt::Answer::Yes);
+    prompt.answer(Prompt::Answer::Yes);
+    imFenster(kAnmeldung,
+              {danach(kSuche, {suche({"BERG%X|Ida"}, {"101|TTC Zeil"}, "111"), klick("uebernehmen")}),
+               klick("andererSpieler"), label("name", "BERG%X"), label("vorname", "Ida"), ok});
+    QTest::mouseClick(knopf(TeilnehmerTab::Aendern), Qt::LeftButton);
+    EXPECT_EQ(
+        neue(),
+        QStringList({"Soll vorhandener Spieler \n\r\n\rMÜLLER,Hans [TTC Zeil] \n\r\n\rin Anmeldung durch "
+                     "Spieler \n\r\n\rBERG%X,Ida [TTC Zeil] \n\r\n\rersetzt werden?",
+                     "Soll Spieler Ida BERG%X in folgenden Konkurrenzen \r\n Herren A Geschlecht: "
+                     "[weiblich] - (männlich)\r\n\r\nwirklich aufgenommen werden ?"}));
+    EXPECT_EQ(zahl("SELECT sl_id FROM anmeldung WHERE am_id = 1"), 8);
+    EXPECT_EQ(aktuell(), "BERG%X");
+}

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QFont>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -216,20 +216,19 @@ TEST_F(TeilnehmerTabTest, CheckWindowAndListPreview) {
     klickAuf("Damen A");
     const QString pdf = tmp.filePath("Damen A.pdf");
     prompt.answerFile(pdf);
-    imFenster("Damen A",
-              {[](QDialog* d) {
-                   auto* l = d->findChild<QTableView*>("liste");
-                   EXPECT_EQ(zeilen(l, 3), QStringList({"4|KLEIN|Eva", "2|BERG|Anna"})); // by club
-                   EXPECT_EQ(d->findChild<QLabel*>("anzahl")->text(), "Anzahl: 2");
-                   EXPECT_FALSE(l->isColumnHidden(3));
-               },
-               klick("sortierung1"), haken("gebdatum", false),
-               [](QDialog* d) {
-                   auto* l = d->findChild<QTableView*>("liste");
-                   EXPECT_EQ(zeilen(l, 3), QStringList({"2|BERG|Anna", "4|KLEIN|Eva"})); // by name
-                   EXPECT_TRUE(l->isColumnHidden(3));
-               },
-               klick("pdf"), klick("schliessen")});
+    imFenster("Damen A", {[](QDialog* d) {
+                              auto* l = d->findChild<QTableView*>("liste");
+                              EXPECT_EQ(zeilen(l, 3), QStringList({"4|KLEIN|Eva", "2|BERG|Anna"})); // by club
+                              EXPECT_EQ(d->findChild<QLabel*>("anzahl")->text(), "Anzahl: 2");
+                              EXPECT_FALSE(l->isColumnHidden(3));
+                          },
+                          klick("sortierung1"), haken("gebdatum", false),
+                          [](QDialog* d) {
+                              auto* l = d->findChild<QTableView*>("liste");
+                              EXPECT_EQ(zeilen(l, 3), QStringList({"2|BERG|Anna", "4|KLEIN|Eva"})); // by name
+                              EXPECT_TRUE(l->isColumnHidden(3));
+                          },
+                          klick("pdf"), klick("schliessen")});
     QTest::mouseClick(knopf(TeilnehmerTab::Starterliste), Qt::LeftButton);
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
