@@ -176,8 +176,14 @@ void DoppelTab::zeigeTurnier(int t_id, int kn_id) {
 
 void DoppelTab::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (m_veraltet)
-        befehl(m_prompt, [this] { laden(); });
+    // Registrations change on the other tab: shown again, both lists are read again.
+    befehl(m_prompt, [this] {
+        if (m_veraltet)
+            laden();
+        else if (m_t_id > 0)
+            lesen(aktuellesPaar(), aktuellerSpieler(), aktuelleZeile(m_spielerListe),
+                  aktuelleZeile(m_paarListe));
+    });
 }
 
 void DoppelTab::laden() {

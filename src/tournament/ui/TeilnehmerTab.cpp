@@ -283,8 +283,13 @@ void TeilnehmerTab::zeigeTurnier(int t_id, int kn_id) {
 
 void TeilnehmerTab::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (m_veraltet)
-        befehl(m_prompt, [this] { laden(); });
+    // Other tabs change entries and pairs: shown again, the list is read again.
+    befehl(m_prompt, [this] {
+        if (m_veraltet)
+            laden();
+        else if (m_t_id > 0)
+            lesen(aktuelleAnmeldung());
+    });
 }
 
 void TeilnehmerTab::laden() {

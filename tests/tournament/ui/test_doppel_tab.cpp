@@ -84,6 +84,13 @@ TEST_F(DoppelTabTest, PairsAreFormedChangedColouredAndDeleted) {
     EXPECT_EQ(zeilen(tab()->spielerListe()), QStringList());
     EXPECT_EQ(knoepfe(), "000110"); // nobody left to put in
 
+    // The partner shows on the "Teilnehmer" tab.
+    w->pages()->setCurrentWidget(w->teilnehmer());
+    klickeZeile(w->teilnehmer()->liste(), "MAIER", 1);
+    EXPECT_EQ(zeilen(w->teilnehmer()->meldungsListe()),
+              QStringList({"Herren A|||", "Herren Doppel|MÜLLER, Hans|TTC Zeil|"}));
+    w->pages()->setCurrentWidget(tab());
+
     // Colours: on the day, a present and an absent partner; finished.
     w->db().exec("UPDATE konkurrenz SET klstat = 11 WHERE kn_id = 2");
     w->db().exec("UPDATE anmeldung SET anwesend = 1 WHERE am_id = 1");
