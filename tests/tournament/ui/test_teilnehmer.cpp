@@ -1,6 +1,7 @@
 #include "FensterFixture.h"
 
 #include "tournament/TeilnehmerListen.h"
+#include "tournament/ui/DoppelTab.h"
 #include "tournament/ui/StilModell.h"
 #include "tournament/ui/TeilnehmerTab.h"
 #include "widgets/ListenModell.h"
@@ -138,6 +139,12 @@ TEST_F(TeilnehmerTabTest, ListShowsBothModesSortedAndColoured) {
     QTest::mouseClick(tab()->alle(), Qt::LeftButton);
     EXPECT_EQ(namen().size(), 6);
     EXPECT_FALSE(knopf(TeilnehmerTab::Starterliste)->isVisibleTo(tab()));
+
+    // Shown again, the tab reads what changed meanwhile.
+    w->db().exec("UPDATE anmeldung SET anwesend = 1 WHERE am_id = 2");
+    w->pages()->setCurrentWidget(w->doppel());
+    w->pages()->setCurrentWidget(tab());
+    EXPECT_TRUE(m->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
     EXPECT_TRUE(prompt.texts().isEmpty()) << prompt.texts().join('\n').toStdString();
 }
 
