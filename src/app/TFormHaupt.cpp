@@ -7,6 +7,7 @@
 #include "centraldata/ui/DatenCenterDialog.h"
 #include "centraldata/ui/SpielsystemeDialog.h"
 #include "centraldata/ui/TFormHalleTisch.h"
+#include "centraldata/ui/TFormSchiedsrichter.h"
 #include "centraldata/ui/TFormVorgabeturnier.h"
 #include "core/Clock.h"
 #include "core/Prompt.h"
@@ -17,7 +18,9 @@
 #include "tournament/TurnierAnzeige.h"
 #include "tournament/TurnierKopf.h"
 #include "tournament/TurnierStatus.h"
+#include "tournament/ui/DoppelTab.h"
 #include "tournament/ui/KonfigurationTab.h"
+#include "tournament/ui/TeilnehmerTab.h"
 #include "tournament/ui/TurnierKontextMenu.h"
 #include "widgets/Ansicht.h"
 #include "widgets/Befehl.h"
@@ -169,12 +172,34 @@ QWidget* TFormHaupt::buildPages() {
     tabHooks.tabsNeu = [this] { Turnier_TabOpen(m_aktturnier); };
     m_konfig = new KonfigurationTab(m_db, m_prompt, m_clock, tabHooks);
     m_pages->addTab(m_konfig, QStringLiteral("Konfiguration"));
-    for (const char* name : {"Teilnehmer", "Doppel/Mixed", "Startgeld"}) {
+    TeilnehmerTab::Hooks teilnehmerHooks;
+    teilnehmerHooks.baumTexte = [this](const std::vector<BaumText>& texte) {
+        for (const BaumText& t : texte)
+            TreeNodeAendern(t.text, m_aktturnier, 0, 0, t.kn_id, t.kl_id);
+    };
+    teilnehmerHooks.zuDoppel = [this](int kn_id, int amd_id, int am_id) {
+        m_doppel->zeigeTurnier(m_aktturnier, kn_id);
+        m_pages->setCurrentIndex(TabDoppel);
+        m_doppel->positionieren(amd_id, am_id);
+    };
+    teilnehmerHooks.schiedsrichter = [this] {
+        TFormSchiedsrichter::oeffnen(this, m_db, m_prompt, m_aktturnier);
+    };
+    m_teilnehmer = new TeilnehmerTab(m_db, m_prompt, teilnehmerHooks);
+    m_pages->addTab(m_teilnehmer, QStringLiteral("Teilnehmer"));
+    DoppelTab::Hooks doppelHooks;
+    doppelHooks.baumNeu = [this] {
+        for (const BaumText& t : Anmeldungen(m_db, m_prompt).baumTexte(m_aktturnier))
+            TreeNodeAendern(t.text, m_aktturnier, 0, 0, t.kn_id, t.kl_id);
+    };
+    m_doppel = new DoppelTab(m_db, m_prompt, doppelHooks);
+    m_pages->addTab(m_doppel, QStringLiteral("Doppel/Mixed"));
+    {
         // Pages still to come say so rather than stand empty.
         auto* folgt = new QLabel(QStringLiteral("Diese Seite ist in dieser Version noch nicht verfügbar."));
         folgt->setAlignment(Qt::AlignCenter);
         folgt->setEnabled(false);
-        m_pages->addTab(folgt, QString::fromUtf8(name));
+        m_pages->addTab(folgt, QStringLiteral("Startgeld"));
     }
     AuslosungSeite::Hooks auslosungHooks;
     auslosungHooks.baumNeu = [this] {
@@ -498,6 +523,11 @@ void TFormHaupt::StartShow_Turnier() {
     }
 
     m_konfig->zeigeTurnier(m_aktturnier);
+    {
+        const int typ = m_selected.kn_id > 0 ? anzeige.konkurrenzTyp(m_selected.kn_id) : 0;
+        m_teilnehmer->zeigeTurnier(m_aktturnier, typ == 1 ? m_selected.kn_id : 0);
+        m_doppel->zeigeTurnier(m_aktturnier, typ == 2 ? m_selected.kn_id : 0);
+    }
     m_auslosung->zeigeTurnier(m_aktturnier, m_selected.al_id);
     if (m_selected.al_id > 0)
         m_auslosung->waehle(m_selected.al_id, m_selected.syf_id);

@@ -23,9 +23,11 @@ namespace ralivo {
 
 class Clock;
 class AuslosungSeite;
+class DoppelTab;
 class KonfigurationTab;
 class Prompt;
 class Settings;
+class TeilnehmerTab;
 class TurnierBaumAnsicht;
 class TurnierKontextMenu;
 class TurnierKopfAnsicht;
@@ -75,6 +77,8 @@ class TFormHaupt : public QMainWindow {
     QString headerValue(const QString& caption) const;
     KonfigurationTab* konfiguration() const { return m_konfig; }
     AuslosungSeite* auslosung() const { return m_auslosung; }
+    TeilnehmerTab* teilnehmer() const { return m_teilnehmer; }
+    DoppelTab* doppel() const { return m_doppel; }
     TurnierKontextMenu* turnierMenu() const { return m_turnierMenu; }
     QSplitter* teiler() const { return m_teiler; }
 
@@ -132,6 +136,8 @@ class TFormHaupt : public QMainWindow {
     QTabWidget* m_pages = nullptr;
     KonfigurationTab* m_konfig = nullptr;
     AuslosungSeite* m_auslosung = nullptr;
+    TeilnehmerTab* m_teilnehmer = nullptr;
+    DoppelTab* m_doppel = nullptr;
     TurnierKontextMenu* m_turnierMenu = nullptr;
     QDialog* m_datenCenterOffen = nullptr;
     QLabel* m_status[4] = {};

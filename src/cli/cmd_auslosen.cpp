@@ -44,7 +44,7 @@ int raster(const DrawArgs& a) {
 }
 
 void auslosungszeilen(Db& db, Prompt& prompt, QTextStream& out, int al_id, const AuslosungsLauf& lauf) {
-    for (const PositionsZeile& z : Positionen(db, prompt).liste(al_id)) {
+    for (const AuslosungsZeile& z : Positionen(db, prompt).liste(al_id)) {
         const auto g = lauf.gesetzt.find(z.amkd_id);
         zeile(out, z.grnr, z.posnr, z.amkd_id, einzeilig(z.teilnehmer), z.verein, einzeilig(z.wertung),
               z.sperre, z.auswahl, g == lauf.gesetzt.end() ? 0 : g->second);
@@ -52,7 +52,7 @@ void auslosungszeilen(Db& db, Prompt& prompt, QTextStream& out, int al_id, const
 }
 
 void positionen(Db& db, Prompt& prompt, QTextStream& out, int al_id) {
-    for (const PositionsZeile& z : Positionen(db, prompt).liste(al_id))
+    for (const AuslosungsZeile& z : Positionen(db, prompt).liste(al_id))
         zeile(out, z.grnr, z.posnr, z.amkd_id, z.sperre, z.auswahl);
 }
 
@@ -177,7 +177,7 @@ int cmdDrawCheck(const QStringList& args, QTextStream& out) {
     AuslosungPruefen pruefen(db, prompt);
     if (!pruefen.pruefen(al_id, punkte))
         return 1;
-    for (const PositionsZeile& z : Positionen(db, prompt).liste(al_id)) {
+    for (const AuslosungsZeile& z : Positionen(db, prompt).liste(al_id)) {
         QStringList texte;
         if (z.auswahl == 2 || z.auswahl == 5)
             texte << AuslosungPruefen::legendeNichtOptimal();

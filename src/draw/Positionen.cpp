@@ -29,13 +29,13 @@ void amkdSetzen(Db& db, const DrawPosition& p, int amkd_id) {
 }
 } // namespace
 
-std::vector<PositionsZeile> Positionen::liste(int al_id) {
-    std::vector<PositionsZeile> out;
+std::vector<AuslosungsZeile> Positionen::liste(int al_id) {
+    std::vector<AuslosungsZeile> out;
     const auto s = drawLesen(m_db, al_id);
     if (!s)
         return out;
     for (const DrawPosition& p : s->positionen) {
-        PositionsZeile z{p.syf_id, p.grnr, p.posnr, p.amkd_id, p.sperre, p.auswahl, {}, {}, {}};
+        AuslosungsZeile z{p.syf_id, p.grnr, p.posnr, p.amkd_id, p.sperre, p.auswahl, {}, {}, {}};
         if (p.amkd_id >= kFreilos) {
             z.teilnehmer = freilosText();
         } else if (const DrawTeilnehmer* t = s->person(p.amkd_id)) {

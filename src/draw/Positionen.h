@@ -12,7 +12,7 @@ struct DrawStand;
 struct DrawPosition;
 
 // A start position as the position list and ralivo-cli show it.
-struct PositionsZeile {
+struct AuslosungsZeile {
     int syf_id = 0, grnr = 0, posnr = 0, amkd_id = 0, sperre = 0, auswahl = 0;
     QString teilnehmer; // "Name, Vorname", pairs joined by " - ", a bye "-------Freilos-------"
     QString verein;     // club key, pairs "v1/v2"
@@ -33,7 +33,7 @@ class Positionen {
     Positionen(Db& db, Prompt& prompt) : m_db(db), m_prompt(prompt) {}
 
     static QString freilosText() { return QStringLiteral("-------Freilos-------"); }
-    std::vector<PositionsZeile> liste(int al_id);
+    std::vector<AuslosungsZeile> liste(int al_id);
 
     // "Spieler &zuordnen": a participant of the list of unplaced ones to a position; on an
     // active draw only to a free one.

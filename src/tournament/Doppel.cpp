@@ -1,5 +1,6 @@
 #include "tournament/Doppel.h"
 
+#include "centraldata/Vorgabewerte.h"
 #include "core/NameOrder.h"
 #include "core/Prompt.h"
 #include "db/Db.h"
@@ -355,7 +356,7 @@ bool Doppel::partnerSetzen(int amd_id, int partner, int am_id) {
     };
     verbinden(p2, p1);
     verbinden(p1, p2);
-    VorgabeturnierDoppel(m_db, amd_id);
+    VorgabeturnierDoppel(m_db, scope.prompt(), amd_id);
     scope.commit();
     return true;
 }
@@ -391,36 +392,12 @@ bool Doppel::paarLoeschen(int amd_id) {
     return true;
 }
 
-int Doppel::VorgabeturnierDoppel(Db& db, int amd_id) {
-    Query q = db.prepare(QStringLiteral(
-        "SELECT amd.am_id1, amd.am_id2, amd.kn_id, kl.vg_id FROM amdoppel amd JOIN konkurrenz kn ON "
-        "kn.kn_id = amd.kn_id JOIN klassen kl ON kl.kl_id = kn.kl_id WHERE amd.amd_id = :amd"));
+int Doppel::VorgabeturnierDoppel(Db& db, Prompt& prompt, int amd_id) {
+    Query q = db.prepare(QStringLiteral("SELECT am_id1, am_id2, kn_id FROM amdoppel WHERE amd_id = :amd"));
     q.bind(kAmd, amd_id).exec();
     if (!q.next())
         return 0;
-    const int am1 = q.toInt(0), am2 = q.toInt(1), kn = q.toInt(2), vg = q.toInt(3);
-    // Level and its order of a partner's entry; nullopt when he has none.
-    const auto stufe = [&](int am) -> std::optional<std::pair<int, int>> {
-        if (am <= 0)
-            return std::nullopt;
-        Query s =
-            db.prepare(QStringLiteral("SELECT vk.vg_klid, vk.stufe FROM amklasse amk JOIN vg_klasse vk ON "
-                                      "vk.vg_klid = amk.vg_klid WHERE amk.am_id = :am AND amk.kn_id = :kn "
-                                      "AND amk.vg_klid > 0 ORDER BY amk.amk_id LIMIT 1"));
-        s.bind({{QStringLiteral(":am"), am}, {kKn, kn}}).exec();
-        if (!s.next())
-            return std::nullopt;
-        return std::pair{s.toInt(0), s.toInt(1)};
-    };
-    int level = 0;
-    if (vg > 0) {
-        const auto s1 = stufe(am1), s2 = stufe(am2);
-        if (s1 && s2)
-            level = s2->second < s1->second ? s2->first : s1->first;
-    }
-    db.exec(QStringLiteral("UPDATE amdoppel SET vg_klid = :vg WHERE amd_id = :amd"),
-            {{QStringLiteral(":vg"), level}, {kAmd, amd_id}});
-    return level;
+    return Vorgabewerte(db, prompt).VorgabeturnierDoppel(q.toInt(2), q.toInt(0), amd_id, q.toInt(1));
 }
 
 } // namespace ralivo

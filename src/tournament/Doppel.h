@@ -101,8 +101,9 @@ class Doppel {
     // "Doppel/Mixed &löschen".
     bool paarLoeschen(int amd_id);
 
-    // "Höchster Spieler": written into the pair; the level.
-    static int VorgabeturnierDoppel(Db& db, int amd_id);
+    // The pair's handicap level from both partners' levels by the tournament's rule: written
+    // into the pair and returned. Inside a write, prompt is the write's.
+    static int VorgabeturnierDoppel(Db& db, Prompt& prompt, int amd_id);
 
   private:
     enum class Zulassung { Abgelehnt, Gemeldet, NeueMeldung };

@@ -371,6 +371,32 @@ void auslosung(TFormHaupt& w) {
         });
 }
 
+// The registration tabs and the windows they open.
+void teilnehmer(TFormHaupt& w) {
+    QWidget* tab = w.pages()->widget(TFormHaupt::TabTeilnehmer);
+    w.pages()->setCurrentIndex(TFormHaupt::TabTeilnehmer);
+    QTest::qWait(50);
+    if (auto* liste = tab->findChild<QTableView*>(QStringLiteral("anmeldungen")))
+        liste->selectRow(0);
+    modal(QStringLiteral("anmeldung-aendern"), [&] { benannt(tab, "aendern")->click(); });
+    if (auto* such = tab->findChild<QLineEdit*>(QStringLiteral("suchtext")))
+        such->setText(QStringLiteral("M*"));
+    modal(QStringLiteral("suche-spieler"), [&] { benannt(tab, "direkt")->click(); });
+    modal(
+        QStringLiteral("konkurrenz-check"), [&] { benannt(tab, "check")->click(); },
+        [](QWidget* d) {
+            benannt(d, "durchfuehren")->click();
+            aufnehmen(QStringLiteral("konkurrenz-check-protokoll"), d);
+        });
+    modal(QStringLiteral("teilnehmerliste"), [&] { benannt(tab, "teilnehmerliste")->click(); });
+    modal(QStringLiteral("liste-vereine-konkurrenz"), [&] { benannt(tab, "listeVereineKonk")->click(); });
+    w.pages()->setCurrentIndex(TFormHaupt::TabDoppel);
+    QTest::qWait(50);
+    QWidget* doppel = w.pages()->widget(TFormHaupt::TabDoppel);
+    if (QPushButton* b = benannt(doppel, "starterliste"); b && b->isEnabled())
+        modal(QStringLiteral("doppel-starterliste"), [&] { b->click(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -441,6 +467,7 @@ int main(int argc, char** argv) {
     QTest::qWait(100);
     seitenAufnehmen(QStringLiteral("haupt"), &w);
     konfiguration(w);
+    teilnehmer(w);
     turnierMenue(w);
     if (QPushButton* neu = w.auslosung()->knopf(QStringLiteral("Neu")); neu && neu->isEnabled())
         modal(QStringLiteral("auslosung-konfiguration"), [&] { neu->click(); });

@@ -220,12 +220,12 @@ TEST_P(DoppelTest, PairHandicapTakesTheHigherPlayer) {
               "(13, 5, 8, 0)");
     db().exec("INSERT INTO amdoppel (amd_id, kn_id, am_id1, am_id2) VALUES (1, 8, 1, 2), (2, 8, 1, 5), (3, "
               "8, 2, 1)");
-    EXPECT_EQ(Doppel::VorgabeturnierDoppel(db(), 1), 11); // level A (stufe 1) of partner 2
-    EXPECT_EQ(Doppel::VorgabeturnierDoppel(db(), 2), 0);  // partner 2 without level
+    EXPECT_EQ(Doppel::VorgabeturnierDoppel(db(), prompt, 1), 11); // level A (stufe 1) of partner 2
+    EXPECT_EQ(Doppel::VorgabeturnierDoppel(db(), prompt, 2), 0);  // partner 2 without level
     db().exec("UPDATE amklasse SET vg_klid = 11 WHERE amk_id = 11");
     db().exec("UPDATE vg_klasse SET stufe = 1 WHERE vg_klid = 12");
     db().exec("UPDATE amklasse SET vg_klid = 12 WHERE amk_id = 12");
-    EXPECT_EQ(Doppel::VorgabeturnierDoppel(db(), 3), 12); // a tie: partner 1's
+    EXPECT_EQ(Doppel::VorgabeturnierDoppel(db(), prompt, 3), 12); // a tie: partner 1's
     EXPECT_EQ(zeilen("SELECT amd_id, vg_klid FROM amdoppel ORDER BY amd_id"),
               (QStringList{"1|11", "2|0", "3|12"}));
     EXPECT_EQ(dp().QDoppelMixedListe(8)[0].vorgabeKlasse, "A");
