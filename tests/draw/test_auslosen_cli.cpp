@@ -36,8 +36,9 @@ class AuslosenCliTest : public DrawTest {
     QString ok(const QStringList& args, const QString& err = {}) {
         const CliLauf r = cli(args);
         EXPECT_EQ(r.code, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
-        if (!err.isNull())
+        if (!err.isNull()) {
             EXPECT_EQ(r.err.toStdString(), err.toStdString()) << args.join(' ').toStdString();
+        }
         return r.out;
     }
 };

@@ -126,14 +126,6 @@ void seitenAufnehmen(const QString& name, QWidget* w) {
     }
 }
 
-QPushButton* knopf(QWidget* w, const QString& text, int welcher = 0) {
-    int n = 0;
-    for (QPushButton* b : w->findChildren<QPushButton*>())
-        if (b->isVisible() && b->isEnabled() && b->text() == text && n++ == welcher)
-            return b;
-    return nullptr;
-}
-
 // Runs oeffnen, which shows a modal window; pictures it, lets innen look inside, closes it.
 void modal(const QString& name, const std::function<void()>& oeffnen,
            const std::function<void(QWidget*)>& innen = {}) {
@@ -159,13 +151,6 @@ void modal(const QString& name, const std::function<void()>& oeffnen,
     delete t;
     if (!fertig)
         melden(name, QStringLiteral("kein Fenster geöffnet"));
-}
-
-void klick(QWidget* w, const QString& text, int welcher = 0) {
-    if (QPushButton* b = knopf(w, text, welcher))
-        b->click();
-    else
-        melden(w->windowTitle(), QStringLiteral("Knopf fehlt oder gesperrt: „%1“").arg(text));
 }
 
 QAction* aktion(QWidget* w, const QString& text) {
