@@ -13,6 +13,7 @@
 #include "core/Prompt.h"
 #include "core/Settings.h"
 #include "db/Upgrade.h"
+#include "draw/AuslosungProtokoll.h"
 #include "draw/ui/AuslosungSeite.h"
 #include "network/ClientRegistry.h"
 #include "tournament/TurnierAnzeige.h"
@@ -209,6 +210,15 @@ QWidget* TFormHaupt::buildPages() {
         KlasseStatus_Turnier(m_aktturnier);
         m_spielbetrieb->setEnabled(TurnierAnzeige(m_db, m_clock).spielbetriebFreigegeben(m_aktturnier));
         m_spielbetriebMenu->setEnabled(m_spielbetrieb->isEnabled());
+    };
+    auslosungHooks.status = [this](const QString& text) { m_status[0]->setText(text); };
+    auslosungHooks.protokoll = [this](int al_id, const QString& caption, const QString& setzen,
+                                      quint32 seed) {
+        const QString datei = AuslosungProtokoll::datei(m_db.descriptor(), m_paths);
+        if (!AuslosungProtokoll::anhaengen(
+                datei, AuslosungProtokoll::zeile(m_clock.now(), m_qzUserId, al_id, caption, setzen, seed)))
+            m_prompt.warning(QStringLiteral("Die Datei ") + datei +
+                             QStringLiteral(" kann nicht geschrieben werden!"));
     };
     m_auslosung = new AuslosungSeite(m_db, m_prompt, auslosungHooks);
     m_pages->addTab(m_auslosung, QStringLiteral("Auslosung"));

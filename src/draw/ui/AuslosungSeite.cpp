@@ -1,6 +1,7 @@
 #include "draw/ui/AuslosungSeite.h"
 
 #include "core/Prompt.h"
+#include "draw/Auslosen.h"
 #include "draw/Positionsliste.h"
 #include "draw/Systemfelder.h"
 #include "draw/Teilnehmerliste.h"
@@ -8,6 +9,7 @@
 #include "draw/ui/AuslosungOptionenDialog.h"
 #include "draw/ui/GruppenkonfigDialog.h"
 #include "draw/ui/KoFeldDialog.h"
+#include "draw/ui/SetzenDialog.h"
 #include "widgets/Befehl.h"
 #include "widgets/Dialog.h"
 #include "widgets/ListenModell.h"
@@ -21,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -134,10 +137,26 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
         befehle->addWidget(neuerKnopf(QString::fromUtf8(t)), k / 4, k % 4);
         ++k;
     }
+    m_raster = new QComboBox;
+    m_raster->setObjectName(QStringLiteral("raster"));
+    m_raster->addItems({QStringLiteral("2"), QStringLiteral("4")});
+    m_rasterText = new QLabel(QStringLiteral("Rasterzahl KO Auslosung"));
     auto* status = new QHBoxLayout;
     status->addWidget(m_aktiv);
     status->addWidget(m_betrieb);
     status->addStretch();
+    status->addWidget(m_rasterText);
+    status->addWidget(m_raster);
+
+    // Shown while an automatic draw runs; painted directly, since the run takes no events.
+    m_warten = new QWidget;
+    m_warten->setObjectName(QStringLiteral("warten"));
+    auto* warten = new QHBoxLayout(m_warten);
+    warten->addWidget(new QLabel(QStringLiteral("Auslosung wird durchgeführt! Bitte warten!")));
+    m_fortschritt = new QProgressBar;
+    m_fortschritt->setRange(0, 100);
+    warten->addWidget(m_fortschritt, 1);
+    m_warten->hide();
 
     m_art = new QGridLayout;
     for (const char* t : kArtKnoepfe)
@@ -173,6 +192,7 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     layout->addLayout(kopf);
     layout->addLayout(befehle);
     layout->addLayout(status);
+    layout->addWidget(m_warten);
     layout->addLayout(m_art);
     layout->addWidget(m_gruppen);
     layout->addLayout(listen, 1);
@@ -198,6 +218,8 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
         {"KO-Feld Konfiguration", [this] { koFeldKonfiguration(); }},
         {"Optionen", [this] { optionen(); }},
     };
+    setBefehl(QStringLiteral("Auslosen"), [this] { auslosen(); });
+    setBefehl(QStringLiteral("&Auslosen &Rückgängig"), [this] { rueckgaengig(); });
     for (const auto& [name, f] : eigene)
         connect(knopf(QString::fromUtf8(name)), &QPushButton::clicked, this, alsBefehl(m_prompt, f, danach));
     for (const auto& [name, k] : m_knoepfe) {
@@ -343,6 +365,9 @@ void AuslosungSeite::auslosungZeigen() {
     };
     for (const auto& [name, an] : sichtbar)
         knopf(QString::fromUtf8(name))->setVisible(an);
+    const bool ko = z && z->sy_typ == 2;
+    m_raster->setVisible(ko);
+    m_rasterText->setVisible(ko);
     knopf(QStringLiteral("Gruppenkonfiguration"))->setEnabled(z.has_value());
     knopf(QStringLiteral("KO-Feld Konfiguration"))->setEnabled(z && st.koFeldKonfigurationAktiv);
     knopf(QStringLiteral("Optionen"))->setEnabled(z && st.mitFeld);
@@ -483,6 +508,57 @@ void AuslosungSeite::optionen() {
         return;
     AuslosungOptionenDialog d(m_db, m_prompt, al_id, this);
     d.bearbeiten();
+}
+
+void AuslosungSeite::auslosen() {
+    const int al_id = aktuelleAuslosung();
+    const std::optional<AuslosungZeile> z = al_id ? m_auslosungen.lesen(al_id) : std::nullopt;
+    if (!z)
+        return;
+    // Other kinds have no seeding; the service refuses them with its message.
+    int setzen = 0;
+    if (z->sy_typ == 1 || z->sy_typ == 2) {
+        SetzenDialog d(m_prompt, z->sy_typ, this);
+        const std::optional<int> wahl = d.waehlen();
+        if (!wahl)
+            return;
+        setzen = *wahl;
+    }
+    Auslosen service(m_db, m_prompt);
+    service.fortschritt = [this](int prozent) {
+        m_fortschritt->setValue(prozent);
+        m_warten->repaint();
+    };
+    m_fortschritt->setValue(0);
+    m_warten->show();
+    m_warten->repaint();
+    std::optional<AuslosungsLauf> lauf;
+    try {
+        lauf = service.auslosen(al_id, setzen, m_raster->currentText().toInt());
+    } catch (...) {
+        m_warten->hide();
+        throw;
+    }
+    m_warten->hide();
+    m_fortschritt->setValue(0);
+    if (!lauf)
+        return;
+    m_letzterLauf = lauf->gruppen;
+    // Re-read first: the main window's refresh writes the status bar too.
+    geaendert(al_id);
+    if (m_hooks.status)
+        m_hooks.status(QStringLiteral("Zufallsstartwert: ") + QString::number(lauf->seed));
+    if (m_hooks.protokoll) {
+        const QStringList texte = Auslosen::setzenAuswahl(z->sy_typ);
+        m_hooks.protokoll(al_id, z->caption, setzen < texte.size() ? texte[setzen] : QString(), lauf->seed);
+    }
+}
+
+void AuslosungSeite::rueckgaengig() {
+    if (m_letzterLauf.empty())
+        return;
+    if (Auslosen(m_db, m_prompt).rueckgaengig(m_letzterLauf))
+        geaendert(aktuelleAuslosung());
 }
 
 } // namespace ralivo

@@ -2,6 +2,7 @@
 
 #include "draw/AuslosungTab.h"
 #include "draw/Auslosungen.h"
+#include "draw/Platzierung.h"
 
 #include <QWidget>
 #include <functional>
@@ -11,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTabBar;
 class QTableView;
@@ -29,6 +31,10 @@ class AuslosungSeite : public QWidget {
     struct Hooks {
         // A draw, its fields or its state changed: the main tree and menu follow.
         std::function<void()> baumNeu;
+        // A text for the status bar.
+        std::function<void(const QString&)> status;
+        // An automatic draw ran: the line of rlv_auslosung.log.
+        std::function<void(int al_id, const QString& caption, const QString& setzen, quint32 seed)> protokoll;
     };
 
     AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* parent = nullptr);
@@ -46,6 +52,9 @@ class AuslosungSeite : public QWidget {
     void gruppenkonfiguration();
     void koFeldKonfiguration();
     void optionen();
+    // "&Auslosen" through "Setzen nach Q-TTR", and "&Auslosen &Rückgängig" of the last run.
+    void auslosen();
+    void rueckgaengig();
 
     // The command of a button whose action comes later (placement, schedule, …); the button
     // is enabled by its rule once it has one.
@@ -57,6 +66,7 @@ class AuslosungSeite : public QWidget {
     QPushButton* knopf(const QString& text) const;
     QCheckBox* aktivSchalter() const { return m_aktiv; }
     QComboBox* auswahl() const { return m_auswahl; }
+    QComboBox* raster() const { return m_raster; }
     QTabBar* gruppen() const { return m_gruppen; }
     QString wert(const QString& label) const;
     QTableView* positionen() const { return m_positionen; }
@@ -79,6 +89,12 @@ class AuslosungSeite : public QWidget {
     AuslosungTab m_tab;
     int m_t_id = 0;
     int m_gezeigt = 0; // the draw whose groups the tabs show
+    // The placement groups of the last automatic draw, whichever draw is shown now.
+    Platzliste m_letzterLauf;
+    QComboBox* m_raster = nullptr;
+    QLabel* m_rasterText = nullptr;
+    QWidget* m_warten = nullptr;
+    QProgressBar* m_fortschritt = nullptr;
     QComboBox* m_auswahl = nullptr;
     QLabel* m_konkurrenz = nullptr;
     QLabel* m_anzahl = nullptr;

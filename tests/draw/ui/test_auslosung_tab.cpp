@@ -4,6 +4,7 @@
 #include "db/Db.h"
 #include "draw/AuslosungOptionen.h"
 #include "draw/DrawFixture.h"
+#include "draw/Systemfelder.h"
 #include "draw/Teilnehmerliste.h"
 #include "draw/ui/AuslosungSeite.h"
 #include "support/DialogSchritte.h"
@@ -461,4 +462,59 @@ TEST_F(AuslosungTabTest, SwissDrawShowsItsFieldAtOnce) {
     EXPECT_EQ(spalte(tab()->positionen(), 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(spalte(tab()->teilnehmer(), 2).first(), "Adler, Vorname01 - Bauer, Vorname02");
     EXPECT_EQ(tab()->teilnehmer()->model()->rowCount(), 6);
+}
+
+// "&Auslosen" through "Setzen nach Q-TTR": cancel draws nothing; a run fills every group,
+// reports its seed and writes its log line; "&Auslosen &Rückgängig" frees the positions again
+// and an active draw offers no editing.
+TEST_F(AuslosungTabTest, DrawThroughTheSeedingDialogAndUndo) {
+    klickAuf("Stadtmeisterschaft");
+    imDialog({wahl("kn_id", "Herren A"), wahl("sy_typ", "1 Rangliste"), ok});
+    knopf("Neu")->click();
+    const int al = tab()->aktuelleAuslosung();
+    ASSERT_EQ(al, 1);
+    for (int g = 0; g < 4; ++g)
+        ASSERT_TRUE(
+            Systemfelder(w->db(), prompt).gruppeNeu(al, {std::nullopt, 5, std::nullopt, std::nullopt}));
+    tab()->zeigeTurnier(1, al);
+    EXPECT_FALSE(tab()->raster()->isVisibleTo(tab()));
+    const QString belegt = "SELECT COUNT(*) FROM al_starterfeld WHERE amkd_id > 0";
+
+    imDialog({titel("Setzen nach Q-TTR"),
+              eintraege("setzen", {"weiter ohne Setzen", "weiter ohne Setzen", "1. jeder Gruppe setzen",
+                                   "1. + 2. jeder Gruppe setzen", "1. - 3. jeder Gruppe setzen"}),
+              abbrechen});
+    knopf("Auslosen")->click();
+    EXPECT_EQ(feld(belegt), 0);
+
+    imDialog({wahl("setzen", "1. jeder Gruppe setzen"), ok});
+    knopf("Auslosen")->click();
+    EXPECT_EQ(feld(belegt), 20);
+    EXPECT_EQ(tab()->positionen()->model()->rowCount(), 5);
+    EXPECT_FALSE(spalte(tab()->positionen(), 1).contains(""));
+    EXPECT_EQ(tab()->teilnehmer()->model()->rowCount(), 0);
+    EXPECT_FALSE(tab()->findChild<QWidget*>("warten")->isVisible());
+    const QString status = w->statusPanel(0)->text();
+    ASSERT_TRUE(status.startsWith("Zufallsstartwert: ")) << status.toStdString();
+    QFile log(tmp.filePath("rlv_auslosung.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList zeilen = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 1);
+    EXPECT_TRUE(zeilen[0].startsWith("2026-12-13 10:00:00;")) << zeilen[0].toStdString();
+    EXPECT_TRUE(zeilen[0].endsWith(";1. jeder Gruppe setzen;" + status.mid(18))) << zeilen[0].toStdString();
+
+    // The seeds were placed before the placement and stay.
+    knopf("Auslosen Rückgängig")->click();
+    EXPECT_EQ(feld(belegt), 4);
+    EXPECT_EQ(feld("SELECT COUNT(*) FROM al_starterfeld WHERE amkd_id > 0 AND posnr = 1"), 4);
+    EXPECT_EQ(tab()->teilnehmer()->model()->rowCount(), 16);
+
+    imDialog({ok});
+    knopf("Auslosen")->click();
+    EXPECT_EQ(feld(belegt), 20);
+    w->db().exec("UPDATE al_conf SET al_freigabe = 1 WHERE al_id = :a", {{":a", al}});
+    tab()->zeigeTurnier(1, al);
+    for (const char* k : {"Auslosen", "Auslosen Rückgängig", "Spieler löschen", "Spieler tauschen",
+                          "Gruppe Spieler löschen", "Alle Spieler löschen"})
+        EXPECT_FALSE(knopf(k)->isEnabled()) << k;
 }
