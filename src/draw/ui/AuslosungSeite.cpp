@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "draw/Auslosen.h"
+#include "draw/Positionen.h"
 #include "draw/Positionsliste.h"
 #include "draw/Systemfelder.h"
 #include "draw/Teilnehmerliste.h"
@@ -22,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,18 +43,21 @@ QString ohneKuerzel(QString text) {
 // The buttons of each kind and of the positions, in the order they stand.
 const char* const kArtKnoepfe[] = {"Gruppenkonfiguration",
                                    "KO-Feld Konfiguration",
-                                   "Freilos setzen",
+                                   "&Freilos setzen",
                                    "Freil&os löschen",
                                    "Gr&uppe Spieler löschen",
                                    "Sp&ieler sperren",
-                                   "Spieler ausser Konkurrenz",
+                                   "Sp&ieler entsperren",
+                                   "Spieler a&usser Konkurrenz",
+                                   "Sp&ieler in Konkurrenz",
                                    "CH Nächste Runde auslosen",
                                    "CH Spiel&paarungen ändern",
                                    "Auslosen Gruppe in RG",
                                    "Auslosen Gruppe in KO",
                                    "Zeitplan",
                                    "Spielplan",
-                                   "Spieler löschen",
+                                   "Spieler &zuordnen",
+                                   "Spieler lösc&hen",
                                    "Spieler &tauschen",
                                    "Auslosen",
                                    "&Auslosen &Rückgängig",
@@ -147,6 +152,9 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     status->addStretch();
     status->addWidget(m_rasterText);
     status->addWidget(m_raster);
+    m_tauschText = new QLabel;
+    m_tauschText->setObjectName(QStringLiteral("tausch"));
+    status->addWidget(m_tauschText);
 
     // Shown while an automatic draw runs; painted directly, since the run takes no events.
     m_warten = new QWidget;
@@ -220,6 +228,23 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     };
     setBefehl(QStringLiteral("Auslosen"), [this] { auslosen(); });
     setBefehl(QStringLiteral("&Auslosen &Rückgängig"), [this] { rueckgaengig(); });
+    const std::pair<const char*, std::function<void()>> position[] = {
+        {"Spieler zuordnen", [this] { zuordnen(); }},
+        {"Spieler löschen", [this] { entfernen(); }},
+        {"Spieler tauschen", [this] { tauschen(); }},
+        {"Gruppe Spieler löschen", [this] { gruppeLeeren(); }},
+        {"Alle Spieler löschen", [this] { alleLeeren(); }},
+        {"Freilos setzen", [this] { freilos(true); }},
+        {"Freilos löschen", [this] { freilos(false); }},
+        {"Spieler sperren", [this] { sperren(true); }},
+        {"Spieler entsperren", [this] { sperren(false); }},
+        {"Spieler ausser Konkurrenz", [this] { ausserKonkurrenz(true); }},
+        {"Spieler in Konkurrenz", [this] { ausserKonkurrenz(false); }},
+    };
+    for (const auto& [name, f] : position)
+        setBefehl(QString::fromUtf8(name), f);
+    connect(m_positionen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            alsBefehl(m_prompt, [this] { paareZeigen(); }));
     for (const auto& [name, f] : eigene)
         connect(knopf(QString::fromUtf8(name)), &QPushButton::clicked, this, alsBefehl(m_prompt, f, danach));
     for (const auto& [name, k] : m_knoepfe) {
@@ -333,10 +358,13 @@ void AuslosungSeite::auslosungZeigen() {
             m_gruppen->addTab(t);
         // The tabs stand in the order of the fields, by grnr.
         int t = 0;
+        m_gruppenNr.clear();
         for (const SystemfeldZeile& f :
              z ? Systemfelder(m_db, m_prompt).liste(al_id) : std::vector<SystemfeldZeile>{})
-            if (t < m_gruppen->count())
+            if (t < m_gruppen->count()) {
                 m_gruppen->setTabData(t++, f.syf_id);
+                m_gruppenNr.push_back(f.grnr);
+            }
         // Another draw starts at its first group; the same one keeps the group shown.
         const int tab = al_id == m_gezeigt ? std::max(vorher, 0) : 0;
         m_gruppen->setCurrentIndex(std::min(tab, m_gruppen->count() - 1));
@@ -355,7 +383,9 @@ void AuslosungSeite::auslosungZeigen() {
         {"Freilos löschen", st.freilosSetzen},
         {"Gruppe Spieler löschen", st.gruppeSpielerLoeschen},
         {"Spieler sperren", st.spielerSperren},
+        {"Spieler entsperren", false},
         {"Spieler ausser Konkurrenz", st.spielerAusserKonkurrenz},
+        {"Spieler in Konkurrenz", false},
         {"CH Nächste Runde auslosen", st.chNaechsteRunde},
         {"CH Spielpaarungen ändern", st.chSpielpaarungen},
         {"Auslosen Gruppe in RG", st.auslosenGruppeInRg},
@@ -365,6 +395,8 @@ void AuslosungSeite::auslosungZeigen() {
     };
     for (const auto& [name, an] : sichtbar)
         knopf(QString::fromUtf8(name))->setVisible(an);
+    m_sperrenSichtbar = st.spielerSperren;
+    m_ausserSichtbar = st.spielerAusserKonkurrenz;
     const bool ko = z && z->sy_typ == 2;
     m_raster->setVisible(ko);
     m_rasterText->setVisible(ko);
@@ -384,7 +416,9 @@ void AuslosungSeite::auslosungZeigen() {
             an = z.has_value();
         k->setEnabled(an);
     }
-    artKnoepfeLegen();
+    if (m_tausch && m_tausch->al_id != al_id)
+        m_tausch.reset();
+    m_tauschText->setText(tauschText());
     positionenLesen();
     teilnehmerLesen();
 }
@@ -405,7 +439,46 @@ void AuslosungSeite::positionenLesen() {
              {QString::number(p.posnr), p.name, p.verein, p.gebiet, p.qttr,
               Positionsliste::sperreText(p.sperre), p.auswahl ? QString::number(p.auswahl) : QString()},
              false});
+    m_sperren.clear();
+    for (const PositionsZeile& p : positionen)
+        m_sperren.push_back(p.sperre);
     static_cast<PositionsModell*>(m_positionsModell)->setzen(std::move(zeilen), std::move(positionen));
+    paareZeigen();
+}
+
+void AuslosungSeite::paareZeigen() {
+    const QModelIndex i = m_positionen->currentIndex();
+    const int sperre = i.isValid() && i.row() < static_cast<int>(m_sperren.size())
+                           ? m_sperren[static_cast<size_t>(i.row())]
+                           : 0;
+    const PositionsKnoepfe k = Positionen::knoepfe(sperre);
+    knopf(QStringLiteral("Spieler sperren"))->setVisible(m_sperrenSichtbar && k.sperren);
+    knopf(QStringLiteral("Spieler entsperren"))->setVisible(m_sperrenSichtbar && k.entsperren);
+    knopf(QStringLiteral("Spieler ausser Konkurrenz"))->setVisible(m_ausserSichtbar && k.ausserKonkurrenz);
+    knopf(QStringLiteral("Spieler in Konkurrenz"))->setVisible(m_ausserSichtbar && k.inKonkurrenz);
+    artKnoepfeLegen();
+}
+
+std::optional<std::pair<int, int>> AuslosungSeite::gewaehltePosition() const {
+    const int t = m_gruppen->currentIndex();
+    const int zeile = aktuelleZeile(m_positionen);
+    if (t < 0 || t >= static_cast<int>(m_gruppenNr.size()) || zeile < 0)
+        return std::nullopt;
+    return std::pair{m_gruppenNr[static_cast<size_t>(t)], m_positionsModell->schluessel(zeile)};
+}
+
+void AuslosungSeite::nachPositionsAenderung(int al_id, std::optional<std::pair<int, int>> position) {
+    geaendert(al_id);
+    if (!position)
+        return;
+    for (int t = 0; t < static_cast<int>(m_gruppenNr.size()); ++t)
+        if (m_gruppenNr[static_cast<size_t>(t)] == position->first && t != m_gruppen->currentIndex())
+            m_gruppen->setCurrentIndex(t);
+    zeileWaehlen(m_positionen, m_positionsModell->zeileVon(position->second));
+}
+
+QString AuslosungSeite::tauschText() const {
+    return m_tausch ? m_tauschText->text() : QString();
 }
 
 void AuslosungSeite::teilnehmerLesen() {
@@ -552,6 +625,86 @@ void AuslosungSeite::auslosen() {
         const QStringList texte = Auslosen::setzenAuswahl(z->sy_typ);
         m_hooks.protokoll(al_id, z->caption, setzen < texte.size() ? texte[setzen] : QString(), lauf->seed);
     }
+}
+
+void AuslosungSeite::zuordnen() {
+    const int al_id = aktuelleAuslosung();
+    const auto pos = gewaehltePosition();
+    const int zeile = aktuelleZeile(m_teilnehmer);
+    if (!al_id || !pos || zeile < 0)
+        return;
+    if (!Positionen(m_db, m_prompt)
+             .zuordnen(al_id, pos->first, pos->second, m_teilnehmerModell->schluessel(zeile)))
+        return;
+    nachPositionsAenderung(al_id, pos);
+    // The list keeps its place: the next participant moves up into the row.
+    const int n = m_teilnehmerModell->rowCount();
+    if (n > 0)
+        zeileWaehlen(m_teilnehmer, std::min(zeile, n - 1));
+}
+
+void AuslosungSeite::entfernen() {
+    const int al_id = aktuelleAuslosung();
+    const auto pos = gewaehltePosition();
+    if (al_id && pos && Positionen(m_db, m_prompt).entfernen(al_id, pos->first, pos->second))
+        nachPositionsAenderung(al_id, pos);
+}
+
+void AuslosungSeite::tauschen() {
+    const int al_id = aktuelleAuslosung();
+    const auto pos = gewaehltePosition();
+    if (!al_id || !pos)
+        return;
+    Positionen positionen(m_db, m_prompt);
+    if (!m_tausch) {
+        const std::optional<QString> anzeige = positionen.tauschAnzeige(al_id, pos->first, pos->second);
+        if (!anzeige)
+            return;
+        m_tausch = Tausch{al_id, pos->first, pos->second};
+        m_tauschText->setText(*anzeige);
+        return;
+    }
+    const Tausch erste = *m_tausch;
+    m_tausch.reset();
+    m_tauschText->clear();
+    if (positionen.tauschen(al_id, erste.grnr, erste.posnr, pos->first, pos->second))
+        nachPositionsAenderung(al_id, pos);
+}
+
+void AuslosungSeite::gruppeLeeren() {
+    const int al_id = aktuelleAuslosung();
+    const int t = m_gruppen->currentIndex();
+    if (!al_id || t < 0 || t >= static_cast<int>(m_gruppenNr.size()))
+        return;
+    if (Positionen(m_db, m_prompt).gruppeLeeren(al_id, m_gruppenNr[static_cast<size_t>(t)]))
+        geaendert(al_id);
+}
+
+void AuslosungSeite::alleLeeren() {
+    const int al_id = aktuelleAuslosung();
+    if (al_id && Positionen(m_db, m_prompt).alleLeeren(al_id))
+        geaendert(al_id);
+}
+
+void AuslosungSeite::freilos(bool setzen) {
+    const int al_id = aktuelleAuslosung();
+    const auto pos = gewaehltePosition();
+    if (al_id && pos && Positionen(m_db, m_prompt).freilos(al_id, pos->first, pos->second, setzen))
+        nachPositionsAenderung(al_id, pos);
+}
+
+void AuslosungSeite::sperren(bool sperren) {
+    const int al_id = aktuelleAuslosung();
+    const auto pos = gewaehltePosition();
+    if (al_id && pos && Positionen(m_db, m_prompt).sperren(al_id, pos->first, pos->second, sperren))
+        nachPositionsAenderung(al_id, pos);
+}
+
+void AuslosungSeite::ausserKonkurrenz(bool ausser) {
+    const int al_id = aktuelleAuslosung();
+    const auto pos = gewaehltePosition();
+    if (al_id && pos && Positionen(m_db, m_prompt).ausserKonkurrenz(al_id, pos->first, pos->second, ausser))
+        nachPositionsAenderung(al_id, pos);
 }
 
 void AuslosungSeite::rueckgaengig() {

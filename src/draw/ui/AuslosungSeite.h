@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -55,6 +58,15 @@ class AuslosungSeite : public QWidget {
     // "&Auslosen" through "Setzen nach Q-TTR", and "&Auslosen &Rückgängig" of the last run.
     void auslosen();
     void rueckgaengig();
+    // The manual operations on the selected position of the group shown.
+    void zuordnen();
+    void entfernen();
+    void tauschen();
+    void gruppeLeeren();
+    void alleLeeren();
+    void freilos(bool setzen);
+    void sperren(bool sperren);
+    void ausserKonkurrenz(bool ausser);
 
     // The command of a button whose action comes later (placement, schedule, …); the button
     // is enabled by its rule once it has one.
@@ -69,6 +81,8 @@ class AuslosungSeite : public QWidget {
     QComboBox* raster() const { return m_raster; }
     QTabBar* gruppen() const { return m_gruppen; }
     QString wert(const QString& label) const;
+    // The first position remembered by "Spieler &tauschen", empty when none.
+    QString tauschText() const;
     QTableView* positionen() const { return m_positionen; }
     QTableView* teilnehmer() const { return m_teilnehmer; }
 
@@ -79,6 +93,12 @@ class AuslosungSeite : public QWidget {
     void positionenLesen();
     void teilnehmerLesen();
     void sortieren(int spalte);
+    // The group and position selected; nullopt when no position is selected.
+    std::optional<std::pair<int, int>> gewaehltePosition() const;
+    // After a change: the draw re-read, the position selected before selected again.
+    void nachPositionsAenderung(int al_id, std::optional<std::pair<int, int>> position);
+    // The paired lock and out-of-competition buttons follow the selected position.
+    void paareZeigen();
     // Re-reads the tab after a change and lets the main window follow.
     void geaendert(int al_id);
 
@@ -92,6 +112,14 @@ class AuslosungSeite : public QWidget {
     // The placement groups of the last automatic draw, whichever draw is shown now.
     Platzliste m_letzterLauf;
     QComboBox* m_raster = nullptr;
+    std::vector<int> m_gruppenNr; // grnr per group tab
+    std::vector<int> m_sperren;   // sperre per row of the position list
+    struct Tausch {
+        int al_id = 0, grnr = 0, posnr = 0;
+    };
+    std::optional<Tausch> m_tausch;
+    QLabel* m_tauschText = nullptr;
+    bool m_sperrenSichtbar = false, m_ausserSichtbar = false;
     QLabel* m_rasterText = nullptr;
     QWidget* m_warten = nullptr;
     QProgressBar* m_fortschritt = nullptr;

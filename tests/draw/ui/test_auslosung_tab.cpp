@@ -437,10 +437,11 @@ TEST_F(AuslosungTabTest, KnockoutFieldOptionsAndActiveDraw) {
     EXPECT_TRUE(knopf("Auslosen")->isEnabled());
     knopf("Auslosen")->click();
     EXPECT_EQ(auslosen, 1);
-    EXPECT_FALSE(knopf("Spieler tauschen")->isEnabled());
+    EXPECT_TRUE(knopf("Spieler tauschen")->isEnabled());
     tab()->aktivSchalter()->click();
     neue();
     EXPECT_FALSE(knopf("Auslosen")->isEnabled());
+    EXPECT_FALSE(knopf("Spieler tauschen")->isEnabled());
     EXPECT_FALSE(knopf("KO-Feld Konfiguration")->isEnabled());
     EXPECT_TRUE(knopf("Freilos setzen")->isEnabled());
     EXPECT_TRUE(knopf("Optionen")->isEnabled());
@@ -517,4 +518,66 @@ TEST_F(AuslosungTabTest, DrawThroughTheSeedingDialogAndUndo) {
     for (const char* k : {"Auslosen", "Auslosen Rückgängig", "Spieler löschen", "Spieler tauschen",
                           "Gruppe Spieler löschen", "Alle Spieler löschen"})
         EXPECT_FALSE(knopf(k)->isEnabled()) << k;
+}
+
+// The manual buttons on the selected position: assign keeps the list's place, swap in two
+// clicks, remove, and the lock and out-of-competition pairs swap with the position's state.
+TEST_F(AuslosungTabTest, ManualPositionButtons) {
+    klickAuf("Stadtmeisterschaft");
+    imDialog({wahl("kn_id", "Herren A"), wahl("sy_typ", "1 Rangliste"), ok});
+    knopf("Neu")->click();
+    const int al = tab()->aktuelleAuslosung();
+    ASSERT_TRUE(Systemfelder(w->db(), prompt).gruppeNeu(al, {std::nullopt, 5, std::nullopt, std::nullopt}));
+    tab()->zeigeTurnier(1, al);
+    QTableView* pos = tab()->positionen();
+    QTableView* tn = tab()->teilnehmer();
+    const auto waehle = [](QTableView* t, int zeile) { t->setCurrentIndex(t->model()->index(zeile, 0)); };
+    const QString erster = spalte(tn, 2)[0], zweiter = spalte(tn, 2)[1], dritter = spalte(tn, 2)[2];
+
+    waehle(tn, 0);
+    waehle(pos, 0);
+    knopf("Spieler zuordnen")->click();
+    EXPECT_EQ(tn->currentIndex().row(), 0);
+    waehle(pos, 1);
+    knopf("Spieler zuordnen")->click();
+    EXPECT_EQ(spalte(pos, 1).mid(0, 3), (QStringList{erster, zweiter, ""}));
+    EXPECT_EQ(spalte(tn, 2).first(), dritter);
+
+    waehle(pos, 0);
+    knopf("Spieler tauschen")->click();
+    EXPECT_EQ(tab()->tauschText(), "Gr. 1 " + erster);
+    waehle(pos, 1);
+    knopf("Spieler tauschen")->click();
+    EXPECT_EQ(tab()->tauschText(), "");
+    EXPECT_EQ(spalte(pos, 1).mid(0, 2), (QStringList{zweiter, erster}));
+
+    waehle(pos, 0);
+    knopf("Spieler löschen")->click();
+    EXPECT_EQ(spalte(pos, 1).mid(0, 2), (QStringList{"", erster}));
+
+    // Which of each pair shows, for the position selected.
+    const auto paare = [this] {
+        QStringList out;
+        for (const char* k :
+             {"Spieler sperren", "Spieler entsperren", "Spieler ausser Konkurrenz", "Spieler in Konkurrenz"})
+            if (knopf(k)->isVisibleTo(tab()))
+                out << QString::fromUtf8(k);
+        return out;
+    };
+    waehle(pos, 1);
+    EXPECT_EQ(paare(), (QStringList{"Spieler sperren", "Spieler ausser Konkurrenz"}));
+    prompt.answer(Prompt::Answer::Yes);
+    knopf("Spieler sperren")->click();
+    EXPECT_EQ(neue().last(), "Soll Spieler " + erster + " gesperrt werden ?");
+    EXPECT_EQ(spalte(pos, 5)[1], "gesperrt");
+    EXPECT_EQ(pos->currentIndex().row(), 1);
+    EXPECT_EQ(paare(), (QStringList{"Spieler entsperren", "Spieler ausser Konkurrenz"}));
+    prompt.answer(Prompt::Answer::Yes);
+    knopf("Spieler entsperren")->click();
+    EXPECT_EQ(paare(), (QStringList{"Spieler sperren", "Spieler ausser Konkurrenz"}));
+    prompt.answer(Prompt::Answer::Yes);
+    knopf("Spieler ausser Konkurrenz")->click();
+    EXPECT_EQ(paare(), (QStringList{"Spieler sperren", "Spieler in Konkurrenz"}));
+    waehle(pos, 2);
+    EXPECT_EQ(paare(), (QStringList{"Spieler sperren", "Spieler ausser Konkurrenz"}));
 }
