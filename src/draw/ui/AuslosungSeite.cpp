@@ -2,6 +2,7 @@
 
 #include "core/Prompt.h"
 #include "draw/Auslosen.h"
+#include "draw/AuslosungPruefen.h"
 #include "draw/Positionen.h"
 #include "draw/Positionsliste.h"
 #include "draw/Systemfelder.h"
@@ -10,6 +11,7 @@
 #include "draw/ui/AuslosungOptionenDialog.h"
 #include "draw/ui/GruppenkonfigDialog.h"
 #include "draw/ui/KoFeldDialog.h"
+#include "draw/ui/PruefenDialog.h"
 #include "draw/ui/SetzenDialog.h"
 #include "widgets/Befehl.h"
 #include "widgets/Dialog.h"
@@ -61,6 +63,7 @@ const char* const kArtKnoepfe[] = {"Gruppenkonfiguration",
                                    "Spieler &tauschen",
                                    "Auslosen",
                                    "&Auslosen &Rückgängig",
+                                   "Auslosung &prüfen",
                                    "Alle Spieler l&öschen"};
 
 // Commands that edit positions: not while the draw is active.
@@ -156,6 +159,18 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     m_tauschText->setObjectName(QStringLiteral("tausch"));
     status->addWidget(m_tauschText);
 
+    m_ausStarterliste = new QLabel(AktivLabels::starterlisteText());
+    m_ausStarterliste->setObjectName(QStringLiteral("ausStarterliste"));
+    m_inAuslosung = new QLabel(AktivLabels::auslosungText());
+    m_inAuslosung->setObjectName(QStringLiteral("inAuslosung"));
+    auto* aktivAnderswo = new QHBoxLayout;
+    for (QLabel* l : {m_ausStarterliste, m_inAuslosung}) {
+        l->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+        l->hide();
+        aktivAnderswo->addWidget(l);
+    }
+    aktivAnderswo->addStretch();
+
     // Shown while an automatic draw runs; painted directly, since the run takes no events.
     m_warten = new QWidget;
     m_warten->setObjectName(QStringLiteral("warten"));
@@ -201,6 +216,7 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     layout->addLayout(befehle);
     layout->addLayout(status);
     layout->addWidget(m_warten);
+    layout->addLayout(aktivAnderswo);
     layout->addLayout(m_art);
     layout->addWidget(m_gruppen);
     layout->addLayout(listen, 1);
@@ -243,6 +259,7 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     };
     for (const auto& [name, f] : position)
         setBefehl(QString::fromUtf8(name), f);
+    setBefehl(QStringLiteral("Auslosung prüfen"), [this] { pruefen(); });
     connect(m_positionen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             alsBefehl(m_prompt, [this] { paareZeigen(); }));
     for (const auto& [name, f] : eigene)
@@ -419,6 +436,16 @@ void AuslosungSeite::auslosungZeigen() {
     if (m_tausch && m_tausch->al_id != al_id)
         m_tausch.reset();
     m_tauschText->setText(tauschText());
+    const AktivLabels aktiv = z ? AuslosungPruefen(m_db, m_prompt).aktivAnderswo(al_id) : AktivLabels{};
+    const std::pair<QLabel*, const std::vector<AktivAnderswo>*> labels[] = {
+        {m_ausStarterliste, &aktiv.ausStarterliste}, {m_inAuslosung, &aktiv.inAuslosung}};
+    for (const auto& [label, spieler] : labels) {
+        QString hinweis;
+        for (const AktivAnderswo& a : *spieler)
+            hinweis += a.hinweis();
+        label->setToolTip(hinweis);
+        label->setVisible(!spieler->empty());
+    }
     positionenLesen();
     teilnehmerLesen();
 }
@@ -705,6 +732,15 @@ void AuslosungSeite::ausserKonkurrenz(bool ausser) {
     const auto pos = gewaehltePosition();
     if (al_id && pos && Positionen(m_db, m_prompt).ausserKonkurrenz(al_id, pos->first, pos->second, ausser))
         nachPositionsAenderung(al_id, pos);
+}
+
+void AuslosungSeite::pruefen() {
+    const int al_id = aktuelleAuslosung();
+    if (!al_id)
+        return;
+    PruefenDialog d(m_db, m_prompt, al_id, this);
+    if (d.pruefen())
+        geaendert(al_id);
 }
 
 void AuslosungSeite::rueckgaengig() {

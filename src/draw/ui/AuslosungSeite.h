@@ -67,6 +67,8 @@ class AuslosungSeite : public QWidget {
     void freilos(bool setzen);
     void sperren(bool sperren);
     void ausserKonkurrenz(bool ausser);
+    // "Auslosung &prüfen".
+    void pruefen();
 
     // The command of a button whose action comes later (placement, schedule, …); the button
     // is enabled by its rule once it has one.
@@ -119,6 +121,8 @@ class AuslosungSeite : public QWidget {
     };
     std::optional<Tausch> m_tausch;
     QLabel* m_tauschText = nullptr;
+    QLabel* m_ausStarterliste = nullptr; // players active in other draws, with their hints
+    QLabel* m_inAuslosung = nullptr;
     bool m_sperrenSichtbar = false, m_ausserSichtbar = false;
     QLabel* m_rasterText = nullptr;
     QWidget* m_warten = nullptr;

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "db/Db.h"
 #include "draw/AuslosungOptionen.h"
+#include "draw/Auslosungen.h"
 #include "draw/DrawFixture.h"
 #include "draw/Systemfelder.h"
 #include "draw/Teilnehmerliste.h"
@@ -580,4 +581,72 @@ TEST_F(AuslosungTabTest, ManualPositionButtons) {
     EXPECT_EQ(paare(), (QStringList{"Spieler sperren", "Spieler in Konkurrenz"}));
     waehle(pos, 2);
     EXPECT_EQ(paare(), (QStringList{"Spieler sperren", "Spieler ausser Konkurrenz"}));
+}
+
+// "Auslosung prüfen" offers the criterion levels disabled as "---" and "Verein"; the markers
+// show in their colours; a player still active in a draw of another class gets the label
+// with its hint.
+TEST_F(AuslosungTabTest, CheckDialogMarkersAndActiveElsewhereLabels) {
+    Db& db = w->db();
+    db.exec("INSERT INTO klassen (kl_id, t_id, kl_bez) VALUES (3, 1, 'Senioren')");
+    db.exec("INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, typ) VALUES (4, 3, 'Senioren A', 1)");
+    db.exec("INSERT INTO amklasse (amk_id, am_id, kn_id) VALUES (1001, 1, 4)");
+    AuslosungDaten anders;
+    anders.kn_id = 4;
+    anders.sy_typ = 1;
+    anders.al_bez = "Endrunde";
+    const int al2 = Auslosungen(db, prompt).neu(anders).value();
+    db.exec("UPDATE al_conf SET alanz = 4 WHERE al_id = :a", {{":a", al2}});
+    ASSERT_TRUE(Systemfelder(db, prompt).gruppeNeu(al2, {std::nullopt, 4, std::nullopt, std::nullopt}));
+    db.exec("UPDATE al_starterfeld SET amkd_id = 1001 WHERE posnr = 1");
+
+    klickAuf("Stadtmeisterschaft");
+    imDialog({wahl("kn_id", "Herren A"), wahl("sy_typ", "1 Rangliste"), ok});
+    knopf("Neu")->click();
+    const int al = tab()->aktuelleAuslosung();
+    ASSERT_TRUE(Systemfelder(db, prompt).gruppeNeu(al, {std::nullopt, 4, std::nullopt, std::nullopt}));
+    tab()->zeigeTurnier(1, al);
+    auto* ausStarterliste = tab()->findChild<QLabel*>("ausStarterliste");
+    auto* inAuslosung = tab()->findChild<QLabel*>("inAuslosung");
+    EXPECT_TRUE(ausStarterliste->isVisibleTo(tab()));
+    EXPECT_EQ(ausStarterliste->text(), "Spieler aus Starterliste in anderen Auslosungen aktiv!");
+    EXPECT_EQ(ausStarterliste->toolTip(), "Vorname01 Adler aktiv in \r\n- Senioren A Endrunde\r\n");
+    EXPECT_FALSE(inAuslosung->isVisibleTo(tab()));
+    // Placed, the player moves to the other label.
+    const int syf = db.count("SELECT syf_id FROM al_systemfeld WHERE al_id = :a", {{":a", al}});
+    db.exec("UPDATE al_starterfeld SET amkd_id = 1 WHERE syf_id = :f AND posnr = 1", {{":f", syf}});
+    tab()->zeigeTurnier(1, al);
+    EXPECT_FALSE(ausStarterliste->isVisibleTo(tab()));
+    EXPECT_TRUE(inAuslosung->isVisibleTo(tab()));
+    EXPECT_EQ(inAuslosung->text(), "Spieler in Auslosung in anderen Auslosungen aktiv!");
+    EXPECT_EQ(inAuslosung->toolTip(), "Vorname01 Adler aktiv in \r\n- Senioren A Endrunde\r\n");
+
+    imDialog({titel("Auslosung prüfen"),
+              [](QDialog* d) {
+                  auto* l = d->findChild<QListWidget*>("punkte");
+                  ASSERT_TRUE(l);
+                  ASSERT_EQ(l->count(), 7);
+                  for (int i = 0; i < 6; ++i) {
+                      EXPECT_EQ(l->item(i)->text(), "---");
+                      EXPECT_FALSE(l->item(i)->flags() & Qt::ItemIsEnabled) << i;
+                  }
+                  EXPECT_EQ(l->item(6)->text(), "Verein");
+                  EXPECT_TRUE(l->item(6)->flags() & Qt::ItemIsUserCheckable);
+                  EXPECT_FALSE(d->findChild<QLabel*>("hinweis")->isVisibleTo(d));
+              },
+              ok});
+    knopf("Auslosung prüfen")->click();
+    EXPECT_TRUE(neue().isEmpty());
+
+    // Markers: 2 maroon, 3 teal, 5 purple, all bold.
+    const std::pair<int, QColor> farben[] = {
+        {2, QColor(0x80, 0x00, 0x00)}, {3, QColor(0x00, 0x80, 0x80)}, {5, QColor(0x80, 0x00, 0x80)}};
+    for (const auto& [auswahl, farbe] : farben) {
+        db.exec("UPDATE al_starterfeld SET auswahl = :a WHERE syf_id = :f AND posnr = 1",
+                {{":a", auswahl}, {":f", syf}});
+        tab()->zeigeTurnier(1, al);
+        const QModelIndex i = tab()->positionen()->model()->index(0, 1);
+        EXPECT_EQ(i.data(Qt::ForegroundRole).value<QColor>(), farbe) << auswahl;
+        EXPECT_TRUE(i.data(Qt::FontRole).value<QFont>().bold()) << auswahl;
+    }
 }
