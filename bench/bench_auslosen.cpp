@@ -1,3 +1,4 @@
+#include "BenchPrompt.h"
 #include "core/Prompt.h"
 #include "db/Db.h"
 #include "draw/Auslosen.h"
@@ -16,28 +17,11 @@ using namespace ralivo;
 
 namespace {
 
-class LeiserPrompt : public Prompt {
-  public:
-    void info(const QString& t) override { melden(t); }
-    void warning(const QString& t) override { melden(t); }
-    void error(const QString& t) override { melden(t); }
-    bool confirm(const QString& t) override { return melden(t), true; }
-    bool yesNo(const QString& t) override { return melden(t), true; }
-    Answer yesNoCancel(const QString& t) override { return melden(t), Answer::Yes; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-  private:
-    static void melden(const QString& t) { std::fprintf(stderr, "Meldung: %s\n", qPrintable(t)); }
-};
-
 // A tournament with n singles entries of 150 clubs, each with a district and a county.
 struct Turnier {
     QTemporaryDir dir;
     Db db;
-    LeiserPrompt prompt;
+    BenchPrompt prompt{true, true};
     explicit Turnier(int n) {
         const QString path = dir.filePath(QStringLiteral("auslosen.sqlite"));
         if (!QFile::copy(QStringLiteral(RALIVO_TEMPLATE), path))

@@ -1,3 +1,4 @@
+#include "BenchPrompt.h"
 #include "centraldata/Gebiete.h"
 #include "centraldata/Generator.h"
 #include "centraldata/Spieler.h"
@@ -20,23 +21,6 @@ namespace {
 constexpr GeneratorAuftrag kAuftrag{60, 1500, 100000, 1};
 
 // Nobody to ask in a benchmark; a message would mean a broken run.
-class StummerPrompt : public Prompt {
-  public:
-    void info(const QString& t) override { melden(t); }
-    void warning(const QString& t) override { melden(t); }
-    void error(const QString& t) override { melden(t); }
-    bool confirm(const QString& t) override { return melden(t), false; }
-    bool yesNo(const QString& t) override { return melden(t), false; }
-    Answer yesNoCancel(const QString& t) override { return melden(t), Answer::Cancel; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-  private:
-    static void melden(const QString& t) { std::fprintf(stderr, "Meldung: %s\n", qPrintable(t)); }
-};
-
 QString frischeKopie(const QTemporaryDir& dir, const QString& name) {
     const QString path = dir.filePath(name);
     QFile::remove(path);
@@ -48,7 +32,7 @@ QString frischeKopie(const QTemporaryDir& dir, const QString& name) {
 
 void BM_Generate_60_1500_100000(benchmark::State& state) {
     QTemporaryDir dir;
-    StummerPrompt prompt;
+    BenchPrompt prompt;
     int lauf = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,7 +59,7 @@ struct Bevoelkert {
         path = frischeKopie(dir, QStringLiteral("zentral.sqlite"));
         Db db;
         db.open(DbDescriptor::sqlite(path));
-        StummerPrompt prompt;
+        BenchPrompt prompt;
         if (!Generator(db, prompt).erzeugen(kAuftrag))
             throw std::runtime_error("generate refused");
     }
@@ -91,7 +75,7 @@ const Bevoelkert& bevoelkert() {
 void BM_DatenCenterRegion1(benchmark::State& state) {
     Db db;
     db.open(DbDescriptor::sqlite(bevoelkert().path));
-    StummerPrompt prompt;
+    BenchPrompt prompt;
     Gebiete gebiete(db, prompt);
     Vereine vereine(db, prompt);
     size_t vereinAnzahl = 0;
@@ -112,7 +96,7 @@ const char* const kSuchtexte[] = {"M", "Mü", "Mül", "Müll", "Mülle", "Mülle
 void BM_SpielerSuche(benchmark::State& state) {
     Db db;
     db.open(DbDescriptor::sqlite(bevoelkert().path));
-    StummerPrompt prompt;
+    BenchPrompt prompt;
     Spieler spieler(db, prompt);
     const QString text = QString::fromUtf8(kSuchtexte[state.range(0)]);
     state.SetLabel(kSuchtexte[state.range(0)]);

@@ -1,3 +1,4 @@
+#include "BenchPrompt.h"
 #include "core/Prompt.h"
 #include "db/Db.h"
 #include "draw/Auslosungen.h"
@@ -15,23 +16,6 @@
 using namespace ralivo;
 
 namespace {
-
-class StillerPrompt : public Prompt {
-  public:
-    void info(const QString& t) override { melden(t); }
-    void warning(const QString& t) override { melden(t); }
-    void error(const QString& t) override { melden(t); }
-    bool confirm(const QString& t) override { return melden(t), true; }
-    bool yesNo(const QString& t) override { return melden(t), false; }
-    Answer yesNoCancel(const QString& t) override { return melden(t), Answer::Cancel; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-  private:
-    static void melden(const QString& t) { std::fprintf(stderr, "Meldung: %s\n", qPrintable(t)); }
-};
 
 // Systems under ids of their own: a knockout of 256 with its bye table, a round robin of 4.
 constexpr int kKo256 = 956, kRg4 = 904;
@@ -111,7 +95,7 @@ void systeme(Db& db) {
 struct Datenbank {
     QTemporaryDir dir;
     Db db;
-    StillerPrompt prompt;
+    BenchPrompt prompt{true, false};
     Datenbank() {
         const QString path = dir.filePath(QStringLiteral("draw.sqlite"));
         if (!QFile::copy(QStringLiteral(RALIVO_TEMPLATE), path))

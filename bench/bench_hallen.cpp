@@ -1,3 +1,4 @@
+#include "BenchPrompt.h"
 #include "centraldata/HallenAustausch.h"
 #include "core/Prompt.h"
 #include "db/BulkInserter.h"
@@ -14,23 +15,6 @@
 using namespace ralivo;
 
 namespace {
-
-class StillerPrompt : public Prompt {
-  public:
-    void info(const QString&) override {}
-    void warning(const QString& t) override { melden(t); }
-    void error(const QString& t) override { melden(t); }
-    bool confirm(const QString& t) override { return melden(t), false; }
-    bool yesNo(const QString& t) override { return melden(t), false; }
-    Answer yesNoCancel(const QString& t) override { return melden(t), Answer::Cancel; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-  private:
-    static void melden(const QString& t) { std::fprintf(stderr, "Meldung: %s\n", qPrintable(t)); }
-};
 
 QString kopie(const QTemporaryDir& dir, const QString& name) {
     const QString path = dir.filePath(name);
@@ -94,7 +78,7 @@ struct Hallen90 {
         }
         Db db;
         db.open(DbDescriptor::sqlite(quelle));
-        StillerPrompt p;
+        BenchPrompt p{false, false, false};
         if (!HallenAustausch(db, p).exportieren(datei, schluessel))
             throw std::runtime_error("export failed");
     }
@@ -109,7 +93,7 @@ void BM_HallExport_90x100(benchmark::State& state) {
     Hallen90& h = hallen90();
     Db db;
     db.open(DbDescriptor::sqlite(h.quelle));
-    StillerPrompt p;
+    BenchPrompt p{false, false, false};
     const QString ziel = h.dir.filePath(QStringLiteral("export.xml"));
     for (auto _ : state)
         if (!HallenAustausch(db, p).exportieren(ziel, h.schluessel))
@@ -119,7 +103,7 @@ BENCHMARK(BM_HallExport_90x100)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_HallImport_90x100_Into50000Addresses(benchmark::State& state) {
     Hallen90& h = hallen90();
-    StillerPrompt p;
+    BenchPrompt p{false, false, false};
     int lauf = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,3 +1,4 @@
+#include "BenchPrompt.h"
 #include "centraldata/Generator.h"
 #include "core/Prompt.h"
 #include "db/Db.h"
@@ -22,23 +23,6 @@ namespace {
 
 constexpr int kAnmeldungen = 2000;
 
-class LeiserPrompt : public Prompt {
-  public:
-    void info(const QString& t) override { melden(t); }
-    void warning(const QString& t) override { melden(t); }
-    void error(const QString& t) override { melden(t); }
-    bool confirm(const QString& t) override { return melden(t), false; }
-    bool yesNo(const QString& t) override { return melden(t), false; }
-    Answer yesNoCancel(const QString& t) override { return melden(t), Answer::Cancel; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-  private:
-    static void melden(const QString& t) { std::fprintf(stderr, "Meldung: %s\n", qPrintable(t)); }
-};
-
 // Central data of generate --regions 60 --clubs 1500 --players 100000 and a tournament with
 // three criteria, one hall, ten competitions (eight singles 1-8, two doubles 9 and 10).
 struct Turnierdaten {
@@ -52,7 +36,7 @@ struct Turnierdaten {
         if (!QFile::copy(QStringLiteral(RALIVO_TEMPLATE), leer))
             throw std::runtime_error("template missing: " RALIVO_TEMPLATE);
         QFile::setPermissions(leer, QFile::ReadOwner | QFile::WriteOwner);
-        LeiserPrompt prompt;
+        BenchPrompt prompt;
         {
             Db db;
             db.open(DbDescriptor::sqlite(leer));
@@ -132,7 +116,7 @@ const Turnierdaten& daten() {
 }
 
 void BM_Anmeldung2000(benchmark::State& state) {
-    LeiserPrompt prompt;
+    BenchPrompt prompt;
     int lauf = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -158,7 +142,7 @@ BENCHMARK(BM_Anmeldung2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_AnmeldeListe(benchmark::State& state) {
     Db db;
     db.open(DbDescriptor::sqlite(daten().gemeldet));
-    LeiserPrompt prompt;
+    BenchPrompt prompt;
     Anmeldungen am(db, prompt);
     size_t zeilen = 0;
     for (auto _ : state)
@@ -171,7 +155,7 @@ BENCHMARK(BM_AnmeldeListe)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_DoppelListen(benchmark::State& state) {
     Db db;
     db.open(DbDescriptor::sqlite(daten().gemeldet));
-    LeiserPrompt prompt;
+    BenchPrompt prompt;
     Doppel dp(db, prompt);
     size_t spieler = 0, paare = 0;
     for (auto _ : state) {

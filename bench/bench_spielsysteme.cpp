@@ -1,3 +1,4 @@
+#include "BenchPrompt.h"
 #include "centraldata/Standardsysteme.h"
 #include "centraldata/SystemSpiele.h"
 #include "core/Prompt.h"
@@ -17,23 +18,6 @@ using namespace ralivo;
 namespace {
 
 // A message would mean a broken run.
-class MeldePrompt : public Prompt {
-  public:
-    void info(const QString& t) override { melden(t); }
-    void warning(const QString& t) override { melden(t); }
-    void error(const QString& t) override { melden(t); }
-    bool confirm(const QString& t) override { return melden(t), false; }
-    bool yesNo(const QString& t) override { return melden(t), false; }
-    Answer yesNoCancel(const QString& t) override { return melden(t), Answer::Cancel; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-  private:
-    static void melden(const QString& t) { std::fprintf(stderr, "Meldung: %s\n", qPrintable(t)); }
-};
-
 // The standard systems and bye tables into an empty database (tables only).
 void BM_StandardsystemeAnlegen(benchmark::State& state) {
     QTemporaryDir dir;
@@ -65,7 +49,7 @@ void BM_SystemKO256Lesen(benchmark::State& state) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     Db db;
     db.open(DbDescriptor::sqlite(path));
-    MeldePrompt prompt;
+    BenchPrompt prompt;
     SystemSpiele spiele(db, prompt);
     size_t anzahl = 0;
     for (auto _ : state) {

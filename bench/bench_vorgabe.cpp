@@ -1,3 +1,4 @@
+#include "BenchPrompt.h"
 #include "centraldata/Vorgabeturniere.h"
 #include "core/Prompt.h"
 #include "db/BulkInserter.h"
@@ -14,23 +15,6 @@
 using namespace ralivo;
 
 namespace {
-
-class StillerPrompt : public Prompt {
-  public:
-    void info(const QString& t) override { melden(t); }
-    void warning(const QString& t) override { melden(t); }
-    void error(const QString& t) override { melden(t); }
-    bool confirm(const QString& t) override { return melden(t), false; }
-    bool yesNo(const QString& t) override { return melden(t), false; }
-    Answer yesNoCancel(const QString& t) override { return melden(t), Answer::Cancel; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-
-  private:
-    static void melden(const QString& t) { std::fprintf(stderr, "Meldung: %s\n", qPrintable(t)); }
-};
 
 constexpr int kKlassen = 20, kSpieleJeKlasse = 1000, kStarter = 64, kStufen = 5;
 
@@ -78,7 +62,7 @@ void BM_VorgabeSetzen_20Klassen_20000Spiele(benchmark::State& state) {
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     Db db;
     db.open(DbDescriptor::sqlite(path));
-    StillerPrompt prompt;
+    BenchPrompt prompt;
     fuellen(db, prompt);
     Vorgabeturniere v(db, prompt);
     int punkte = 0;

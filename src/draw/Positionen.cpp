@@ -6,8 +6,8 @@
 #include "db/Dialect.h"
 #include "db/WriteScope.h"
 #include "draw/Ergebnisfeld.h"
+#include "draw/FStat.h"
 #include "draw/Platzierung.h"
-#include "operation/FStat.h"
 
 #include <set>
 

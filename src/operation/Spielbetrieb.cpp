@@ -7,7 +7,7 @@
 #include "db/TDM.h"
 #include "db/WriteScope.h"
 #include "draw/Ergebnisfeld.h"
-#include "operation/FStat.h"
+#include "draw/FStat.h"
 #include "operation/Jobs.h"
 #include "operation/Spielstatus.h"
 

@@ -62,8 +62,9 @@ TEST_P(AuslosenCliTest, DrawPrintsItsLinesAndTheSameSeedGivesTheSameDraw) {
     if (!isPg()) {
         ASSERT_TRUE(QFile::copy(database().url(), kopie));
         // The last writes may still stand in the write-ahead log.
-        if (QFile::exists(database().url() + "-wal"))
+        if (QFile::exists(database().url() + "-wal")) {
             ASSERT_TRUE(QFile::copy(database().url() + "-wal", kopie + "-wal"));
+        }
     }
     EXPECT_EQ(ok({"draw", "1", "--seeding", "2", "--seed", "7"}, "Zufallsstartwert: 7\n"), linien);
     if (!isPg()) {

@@ -6,8 +6,8 @@
 #include "db/Upgrade.h"
 #include "draw/Auslosungen.h"
 #include "draw/Ergebnisfeld.h"
+#include "draw/FStat.h"
 #include "draw/Systemfelder.h"
-#include "operation/FStat.h"
 #include "operation/Spielbetrieb.h"
 #include "operation/Spielstatus.h"
 

@@ -1,4 +1,4 @@
-#include "operation/FStat.h"
+#include "draw/FStat.h"
 
 #include "db/Db.h"
 
