@@ -29,6 +29,7 @@ const char* const kUsage =
     "  header DB T_ID      Kopfdaten eines Turniers ausgeben\n"
     "  tournament-delete DB T_ID   Turnier komplett löschen\n"
     "  generate DB --regions N --clubs N --players N [--seed S]   Stammdaten erzeugen\n"
+    "  generate-day DB --tables N --groups G --size P [--doubles] [--seed S]   Spieltag erzeugen\n"
     "  systems DB          Spielsysteme ausgeben\n"
     "  system DB SY_ID     Spiele eines Spielsystems ausgeben\n"
     "  rounds DB SY_ID     Runden eines Spielsystems ausgeben\n"
@@ -187,6 +188,7 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("header"), cmdHeader},
         {QStringLiteral("tournament-delete"), cmdTournamentDelete},
         {QStringLiteral("generate"), cmdGenerate},
+        {QStringLiteral("generate-day"), cmdGenerateDay},
         {QStringLiteral("systems"), cmdSystems},
         {QStringLiteral("system"), cmdSystem},
         {QStringLiteral("rounds"), cmdRounds},

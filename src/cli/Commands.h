@@ -39,6 +39,7 @@ int turnierNummer(const QString& text);
 // after its name, returns the exit code and may throw any of the errors above.
 int cmdTournamentDelete(const QStringList& args, QTextStream& out);
 int cmdGenerate(const QStringList& args, QTextStream& out);
+int cmdGenerateDay(const QStringList& args, QTextStream& out);
 int cmdSystems(const QStringList& args, QTextStream& out);
 int cmdSystem(const QStringList& args, QTextStream& out);
 int cmdRounds(const QStringList& args, QTextStream& out);

@@ -3,6 +3,7 @@
 #include "centraldata/Generator.h"
 #include "cli/CliPrompt.h"
 #include "db/Db.h"
+#include "operation/Spieltag.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
@@ -81,6 +82,58 @@ int cmdGenerate(const QStringList& args, QTextStream&) {
             .arg(e->anschriften)
             .arg(e->spieler)
             .arg(QLocale(QLocale::German).toString(uhr.elapsed() / 1000.0, 'f', 2)));
+    return 0;
+}
+
+// generate-day DB --tables N --groups G --size P [--doubles] [--seed S]
+int cmdGenerateDay(const QStringList& args, QTextStream& out) {
+    if (args.isEmpty() || args.first().startsWith(QStringLiteral("--")))
+        throw ArgumentError();
+    SpieltagAuftrag auftrag;
+    bool tische = false, gruppen = false, groesse = false, seed = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& name = args[i];
+        if (name == QStringLiteral("--doubles") && !auftrag.doppel) {
+            auftrag.doppel = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            throw ArgumentError(QStringLiteral("Zu %1 fehlt der Wert.").arg(name));
+        const QString& wert = args[++i];
+        if (name == QStringLiteral("--tables") && !tische) {
+            auftrag.tische = anzahl(name, wert);
+            tische = true;
+        } else if (name == QStringLiteral("--groups") && !gruppen) {
+            auftrag.gruppen = anzahl(name, wert);
+            gruppen = true;
+        } else if (name == QStringLiteral("--size") && !groesse) {
+            auftrag.groesse = anzahl(name, wert);
+            groesse = true;
+        } else if (name == QStringLiteral("--seed") && !seed) {
+            bool ok = false;
+            auftrag.seed = wert.toUInt(&ok);
+            if (!ok)
+                throw ArgumentError(QStringLiteral("Kein gültiger Startwert für --seed: ") + wert);
+            seed = true;
+        } else {
+            throw ArgumentError(QStringLiteral("Unbekannte oder doppelte Angabe: ") + name);
+        }
+    }
+    if (!tische || !gruppen || !groesse)
+        throw ArgumentError(QStringLiteral("--tables, --groups und --size sind alle anzugeben."));
+
+    Db db;
+    openCurrent(db, args.first());
+    CliPrompt prompt;
+    std::optional<SpieltagErgebnis> e;
+    try {
+        e = Spieltag(db, prompt).erzeugen(auftrag);
+    } catch (const std::invalid_argument& ex) {
+        throw ArgumentError(QString::fromUtf8(ex.what()));
+    }
+    if (!e)
+        return 1;
+    out << e->t_id << '\t' << e->al_id << '\t' << e->spiele << '\t' << e->tische << '\n';
     return 0;
 }
 
