@@ -194,6 +194,8 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
         auto* l = new QLabel(text);
         l->setObjectName(QStringLiteral("legende%1").arg(nr));
         l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(markerFarbe(nr).name()));
+        // The legend must not widen the main window: its lines wrap instead.
+        l->setWordWrap(true);
         legende->addWidget(l);
     }
     legende->addStretch();
