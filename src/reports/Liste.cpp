@@ -39,14 +39,19 @@ double gruppenHoehe(const std::vector<Band>& b, size_t i) {
     return h;
 }
 
-// A header with the headers right after it and the first band they head: what must stand together
-// so that no header is the last band of a page.
-double kopfKette(const std::vector<Band>& b, size_t i) {
-    double h = 0;
-    for (size_t j = i; j < b.size(); ++j) {
-        h += b[j].hoeheMm();
-        if (!b[j].gruppe())
-            break;
+// What must stand on the page together with the header at i: its whole group when it is kept
+// together and fits an empty page, else the header with the headers right after it and the first
+// band they head, so that no header is the last band of a page.
+double bedarf(const ListenDefinition& d, const std::vector<Band>& b, size_t i, double leer) {
+    const int ebene = b[i].ebene();
+    if (regel(d, ebene).zusammenhalten && gruppenHoehe(b, i) <= leer)
+        return gruppenHoehe(b, i);
+    double h = b[i].hoeheMm();
+    if (i + 1 < b.size()) {
+        const Band& n = b[i + 1];
+        h += n.gruppe() && n.ebene() > ebene ? bedarf(d, b, i + 1, leer - b[i].hoeheMm())
+             : n.gruppe()                    ? 0
+                                             : n.hoeheMm();
     }
     return h;
 }
@@ -86,13 +91,10 @@ Seitenplan paginieren(const ListenDefinition& d, const std::vector<Band>& b) {
         if (band.gruppe()) {
             const int ebene = band.ebene();
             const GruppenRegel& r = regel(d, ebene);
-            const double leer = rumpf - wiederholteHoehe(ebene);
-            if (belegt && r.neueSeite)
-                neueSeite(ebene);
-            else if (belegt && r.zusammenhalten && y + gruppenHoehe(b, i) > rumpf &&
-                     gruppenHoehe(b, i) <= leer)
-                neueSeite(ebene);
-            else if (belegt && y + kopfKette(b, i) > rumpf)
+            // A header right under a higher one was placed with it.
+            const bool unterKopf = i > 0 && b[i - 1].gruppe() && b[i - 1].ebene() < ebene;
+            if (belegt && !unterKopf &&
+                (r.neueSeite || y + bedarf(d, b, i, rumpf - wiederholteHoehe(ebene)) > rumpf))
                 neueSeite(ebene);
             aktiv[ebene] = static_cast<int>(i);
             if (ebene == 1)
