@@ -97,9 +97,9 @@ Liste Listen::starterliste(int kn_id, TeilnehmerListen::Sortierung sort, bool ge
     d.stand = stand;
     if (geburtsdatum)
         d.spalten = {S{QStringLiteral("Nr."), 0, 9},
-                     S{QStringLiteral("Name, Vorname"), 10, 54},
-                     S{QStringLiteral("Geburtsdatum"), 65, 20},
-                     S{QStringLiteral("Verein"), 86, 40},
+                     S{QStringLiteral("Name, Vorname"), 10, 52},
+                     S{QStringLiteral("Geburtsdatum"), 63, 23},
+                     S{QStringLiteral("Verein"), 87, 39},
                      S{QStringLiteral("Gebiet"), 127, 22},
                      S{QStringLiteral("Anw."), 150, 8},
                      S{QStringLiteral("Q-TTR"), 160, 15, kRechts}};
@@ -132,8 +132,8 @@ Liste Listen::doppelStarterliste(int kn_id, int sort, const QString& stand) {
     d.exportName = k.kn_bez;
     d.stand = stand;
     d.fuss = FussArt::Seite;
-    d.spalten = {S{QStringLiteral("Nr."), 0, 9}, S{QStringLiteral("Name, Vorname - Name, Vorname"), 10, 92},
-                 S{QStringLiteral("Verein"), 103, 40}, S{QStringLiteral("Gebiet"), 144, 16},
+    d.spalten = {S{QStringLiteral("Nr."), 0, 9}, S{QStringLiteral("Name, Vorname - Name, Vorname"), 10, 80},
+                 S{QStringLiteral("Verein"), 91, 52}, S{QStringLiteral("Gebiet"), 144, 16},
                  S{QStringLiteral("DQ-TTR"), 160, 15, kRechts}};
     const auto paare = Doppel(m_db, m_prompt).starterliste(kn_id, sort);
     for (size_t i = 0; i < paare.size(); ++i) {
