@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "db/DbError.h"
+#include "reports/Schriften.h"
 #include "widgets/GuiPrompt.h"
 
 #include <QLibraryInfo>
@@ -26,6 +27,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setOrganizationName(QStringLiteral("korvani"));
     if (QStyleFactory::keys().contains(QStringLiteral("Fusion")))
         setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    schriftenErsetzen();
     // Qt's own texts (standard buttons, file and colour dialogs, context menus) in German.
     auto* qtDeutsch = new QTranslator(this);
     const QString ordner = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

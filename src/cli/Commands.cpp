@@ -108,6 +108,12 @@ const char* const kUsage =
     "  table-lock DB TS_ID | table-unlock DB TS_ID | table-online DB TS_ID on|off [USER PASSWD]\n"
     "  hall-raster DB HAB_ID | hall-picture DB HAB_ID [--png FILE]   Raster bzw. Bild eines Aufbaus\n"
     "  hall-export DB FILE [HAB_ID ...] | hall-import DB FILE [--list | HAB_ID ...]\n"
+    "  report DB teilnehmerliste T_ID [--sort startnummer|verein|spieler|qttr] | report DB starterliste "
+    "K_ID\n"
+    "      [--sort verein|spieler|qttr] [--geburtsdatum] | report DB doppel-starterliste K_ID [--sort "
+    "verein|qttr]\n"
+    "      | report DB kein-doppelpartner|vereine|vereine-konkurrenz|meldestatistik|spielsystem ID\n"
+    "      jeweils [--stand \"TT.MM.JJJJ hh:mm\"] (--rows | --pdf DATEI | --rtf DATEI)\n"
     "DB ist eine SQLite-Datei oder postgresql://benutzer@host:port/datenbank";
 
 DbDescriptor descriptorOf(const QString& text) {
@@ -234,6 +240,7 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("competition-check"), cmdCompetitionCheck},
         {QStringLiteral("entry-check"), cmdEntryCheck},
         {QStringLiteral("list"), cmdList},
+        {QStringLiteral("report"), cmdReport},
         {QStringLiteral("pairs"), cmdPairs},
         {QStringLiteral("pair-candidates"), cmdPairCandidates},
         {QStringLiteral("pair-new"), cmdPairNew},

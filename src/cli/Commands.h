@@ -131,5 +131,6 @@ int cmdMatchCheck(const QStringList& args, QTextStream& out);
 int cmdMatchOp(const QStringList& args, QTextStream& out);
 int cmdHallExport(const QStringList& args, QTextStream& out);
 int cmdHallImport(const QStringList& args, QTextStream& out);
+int cmdReport(const QStringList& args, QTextStream& out);
 
 } // namespace ralivo::cli

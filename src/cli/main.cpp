@@ -1,27 +1,33 @@
 #include "cli/CliPrompt.h"
 #include "cli/Commands.h"
+#include "reports/Schriften.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTextStream>
-#include <cstring>
 #include <exception>
-#include <memory>
+
+namespace {
+
+QtMessageHandler vorheriger = nullptr;
+
+// Qt falls back to a runtime folder of its own when none is set; that is no news for the user.
+void ohneLaufzeitordner(QtMsgType typ, const QMessageLogContext& kontext, const QString& text) {
+    if (!text.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR")) && vorheriger)
+        vorheriger(typ, kontext, text);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     try {
-        // Only the picture of a layout paints text, which needs the fonts of a GUI application.
-        bool bild = argc > 1 && std::strcmp(argv[1], "hall-picture") == 0;
-        bool png = false;
-        for (int i = 2; i < argc; ++i)
-            png = png || std::strcmp(argv[i], "--png") == 0;
-        if (bild && png && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        // Reports and pictures paint text, which needs the fonts of a GUI application; no display
+        // is needed for that.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        std::unique_ptr<QCoreApplication> anwendung = bild && png
-                                                          ? std::make_unique<QGuiApplication>(argc, argv)
-                                                          : std::make_unique<QCoreApplication>(argc, argv);
-        QCoreApplication& app = *anwendung;
+        vorheriger = qInstallMessageHandler(ohneLaufzeitordner);
+        QGuiApplication app(argc, argv);
+        ralivo::schriftenErsetzen();
         // stderr carries the messages for the user here; the SQL of a failed statement only
         // when asked for (QT_LOGGING_RULES="ralivo.sql=true" takes precedence).
         QLoggingCategory::setFilterRules(QStringLiteral("ralivo.sql=false"));
