@@ -119,7 +119,8 @@ class TcpServerArbeit : public QObject {
     quint16 starten(const QHostAddress& address, quint16 port) {
         stoppen();
         m_server = new QTcpServer(this);
-        m_server->setListenBacklogSize(TcpServer::kMaxVerbindungen);
+        // A burst of connections waits in the system's queue rather than losing the probe among them.
+        m_server->setListenBacklogSize(4096);
         if (!m_server->listen(address, port)) {
             stoppen();
             return 0;
