@@ -114,6 +114,12 @@ const char* const kUsage =
     "verein|qttr]\n"
     "      | report DB kein-doppelpartner|vereine|vereine-konkurrenz|meldestatistik|spielsystem ID\n"
     "      jeweils [--stand \"TT.MM.JJJJ hh:mm\"] (--rows | --pdf DATEI | --rtf DATEI)\n"
+    "  workstation-register DB IP | workstation-deregister DB N   Anwender an- bzw. abmelden\n"
+    "  workstations DB [--active]          Anwender ausgeben\n"
+    "  tcp-config DB PORT                  Start-Portnr. aller Anwender setzen\n"
+    "  probe DB N                          Anwender N prüfen (TCP oder Ping)\n"
+    "  client-check DB --workstation N [--deactivate all|ID,ID...]   nicht erreichbare Anwender\n"
+    "  deactivate DB N [--yes]             Anwender N und seine Jobs deaktivieren\n"
     "DB ist eine SQLite-Datei oder postgresql://benutzer@host:port/datenbank";
 
 DbDescriptor descriptorOf(const QString& text) {
@@ -287,6 +293,13 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("hall-picture"), cmdHallPicture},
         {QStringLiteral("hall-export"), cmdHallExport},
         {QStringLiteral("hall-import"), cmdHallImport},
+        {QStringLiteral("workstation-register"), cmdWorkstationRegister},
+        {QStringLiteral("workstation-deregister"), cmdWorkstationDeregister},
+        {QStringLiteral("workstations"), cmdWorkstations},
+        {QStringLiteral("tcp-config"), cmdTcpConfig},
+        {QStringLiteral("probe"), cmdProbe},
+        {QStringLiteral("client-check"), cmdClientCheck},
+        {QStringLiteral("deactivate"), cmdDeactivate},
     };
     if (args.isEmpty())
         throw ArgumentError();

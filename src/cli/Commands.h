@@ -132,5 +132,12 @@ int cmdMatchOp(const QStringList& args, QTextStream& out);
 int cmdHallExport(const QStringList& args, QTextStream& out);
 int cmdHallImport(const QStringList& args, QTextStream& out);
 int cmdReport(const QStringList& args, QTextStream& out);
+int cmdWorkstationRegister(const QStringList& args, QTextStream& out);
+int cmdWorkstationDeregister(const QStringList& args, QTextStream& out);
+int cmdWorkstations(const QStringList& args, QTextStream& out);
+int cmdTcpConfig(const QStringList& args, QTextStream& out);
+int cmdProbe(const QStringList& args, QTextStream& out);
+int cmdClientCheck(const QStringList& args, QTextStream& out);
+int cmdDeactivate(const QStringList& args, QTextStream& out);
 
 } // namespace ralivo::cli
