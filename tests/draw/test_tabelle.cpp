@@ -35,16 +35,21 @@ class StandingsTest : public DrawTest {
   protected:
     // Draw al_id of kind sy_typ for competition kn with one field (grnr 1) holding amkd ids.
     int feld(int al_id, int kn_id, int sy_typ, const std::vector<int>& amkd, int abPlatz = 1,
-             const std::vector<int>& sperre = {}) {
-        const int syf_id = al_id * 10 + 1;
+             const std::vector<int>& sperre = {}, int grnr = 1) {
+        const int syf_id = al_id * 10 + grnr;
+        if (grnr == 1)
+            db().exec("INSERT INTO al_conf (al_id, kn_id, al_bez, sy_typ, al_freigabe, al_betrieb, gse) "
+                      "VALUES (:a, "
+                      ":k, 'Vorrunde', :t, 1, 1, 2)",
+                      {{":a", al_id}, {":k", kn_id}, {":t", sy_typ}});
         db().exec(
-            "INSERT INTO al_conf (al_id, kn_id, al_bez, sy_typ, al_freigabe, al_betrieb, gse) VALUES (:a, "
-            ":k, 'Vorrunde', :t, 1, 1, 2)",
-            {{":a", al_id}, {":k", kn_id}, {":t", sy_typ}});
-        db().exec(
-            "INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id, ab_platz) VALUES (:f, :a, 1, "
+            "INSERT INTO al_systemfeld (syf_id, al_id, grnr, granz, sy_id, ab_platz) VALUES (:f, :a, :g, "
             ":n, 0, :p)",
-            {{":f", syf_id}, {":a", al_id}, {":n", static_cast<int>(amkd.size())}, {":p", abPlatz}});
+            {{":f", syf_id},
+             {":a", al_id},
+             {":g", grnr},
+             {":n", static_cast<int>(amkd.size())},
+             {":p", abPlatz}});
         for (std::size_t i = 0; i < amkd.size(); ++i)
             db().exec(
                 "INSERT INTO al_starterfeld (stf_id, syf_id, posnr, amkd_id, sperre, auswahl, grnr, platz) "
@@ -329,3 +334,140 @@ TEST_P(StandingsTest, UnknownFieldGivesNothing) {
 }
 
 RALIVO_BACKENDS(StandingsTest);
+
+namespace {
+
+class StandingsCliTest : public StandingsTest {
+  protected:
+    void SetUp() override {
+        StandingsTest::SetUp();
+        if (IsSkipped())
+            return;
+        for (int am = 1; am <= 3; ++am)
+            db().exec("UPDATE anmeldung SET stnr = :s WHERE am_id = :a",
+                      {{":s", QString::number(10 + am)}, {":a", am}});
+        const int g1 = feld(1, 1, 1, {1, 2, 3});
+        partien(g1, {{1, 2, 2, 1, {"5", "-10", "0"}}, {3, 2, 0, 2, {"-3", "-12"}}});
+        feld(1, 1, 1, {5, 6}, 4, {}, 2);
+        feld(3, 1, 2, {1, 2});
+    }
+    CliLauf cli(QStringList args) {
+        args.insert(1, database().url());
+        return ralivoCli(args);
+    }
+    void ok(const QStringList& args, const QString& out) {
+        const CliLauf r = cli(args);
+        EXPECT_EQ(r.code, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out.toStdString(), out.toStdString()) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err.toStdString(), "") << args.join(' ').toStdString();
+    }
+    QStringList dump() {
+        return rows("SELECT * FROM al_starterfeld ORDER BY stf_id") +
+               rows("SELECT * FROM sb_tabellen ORDER BY tb_id");
+    }
+};
+
+const QString kGruppe1 =
+    "1\t1\t1\t1\t11\tAdler, Vorname01\tSV Süd\tBayern-Unterland\t0\t1\t0\t1\t0\t2\t1\t1\t32\t17\t15\t0\t0\n"
+    "1\t2\t2\t2\t12\tBauer, Vorname02\ttus West\tBayern-Oberland\t0\t1\t1\t1\t1\t3\t2\t1\t42\t47\t-5\t0\t0\n";
+const QString kGruppe1Rang3 = "1\t3\t3\t3\t13\tChrist, Vorname03\tTTC "
+                              "Nord\tBayern-Unterland\t0\t0\t1\t0\t1\t0\t2\t-2\t15\t25\t-10\t0\t0\n";
+const QString kGruppe2 =
+    "2\t1\t4\t1\t\tEber, Vorname05\ttus West\tBayern-Unterland\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"
+    "2\t2\t5\t2\t\tFink, Vorname06\tTTC Nord\tBayern-Oberland\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
+
+} // namespace
+
+TEST_P(StandingsCliTest, StandingsPrintOneLinePerListedRank) {
+    ok({"standings", "1", "1"}, kGruppe1 + kGruppe1Rang3);
+    ok({"standings", "1"}, kGruppe1 + kGruppe1Rang3 + kGruppe2);
+    ok({"standings", "1", "--limit", "2"}, kGruppe1 + kGruppe2);
+    ok({"standings", "1", "2", "--kurz", "--limit", "1"},
+       "2\t1\t4\t1\t\tVorname05 Eber\ttus West\tBayern-Unterland\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n");
+    // The rows stay as the last computation wrote them.
+    EXPECT_EQ(rows("SELECT platz, starter, sort FROM sb_tabellen WHERE syf_id = 12"),
+              QStringList{"4|Vorname05 Eber|1"});
+    EXPECT_EQ(rows("SELECT posnr, grnr, platz FROM al_starterfeld WHERE syf_id = 11 ORDER BY posnr"),
+              (QStringList{"1|1|1", "2|1|2", "3|1|3"}));
+}
+
+TEST_P(StandingsCliTest, PointsCountAsTheDrawSaysUnlessGiven) {
+    const int syf_id = feld(4, 1, 1, {1, 2, 3, 5});
+    partien(syf_id, {{1, 2, 1, 2, {"-9", "0", "-9"}},
+                     sieg21(1, 3),
+                     sieg21(1, 4),
+                     sieg21(2, 4),
+                     {3, 2, 2, 1, zweiEins(true)},
+                     {3, 4, 1, 2, zweiEins(false)}});
+    const auto positionen = [&](const QStringList& optionen) {
+        const CliLauf r = cli(QStringList{"standings", "4"} + optionen);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        QStringList out;
+        for (const QString& l : r.out.split('\n', Qt::SkipEmptyParts))
+            out << l.section('\t', 3, 3);
+        return out.join(',');
+    };
+    struct Fall {
+        int sglopt;
+        QStringList optionen;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {{0, {}, "2,1,4,3"},
+                           {0, {"--baelle", "1"}, "1,2,4,3"},
+                           {8 | 7, {}, "1,2,4,3"},
+                           {8, {"--baelle", "0"}, "2,1,4,3"},
+                           {7, {}, "2,1,4,3"}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.sglopt << " " << f.optionen.join(' ').toStdString());
+        db().exec("UPDATE al_conf SET sglopt = :o WHERE al_id = 4", {{":o", f.sglopt}});
+        EXPECT_EQ(positionen(f.optionen), f.erwartet);
+    }
+}
+
+TEST_P(StandingsCliTest, GridPrintsTheCellsByRowThenColumn) {
+    ok({"standings-grid", "1", "1"}, "1\t2\tAdler, Vorname01|Bauer, Vorname02|<b>2:1</b> [5;-10;0]\n"
+                                     "2\t1\tBauer, Vorname02|Adler, Vorname01|<b>1:2</b> [-5;10;-0]\n"
+                                     "2\t3\tBauer, Vorname02|Christ, Vorname03|<b>2:0</b> [3;12]\n"
+                                     "3\t2\tChrist, Vorname03|Bauer, Vorname02|<b>0:2</b> [-3;-12]\n");
+    ok({"standings-grid", "1", "2"}, "");
+}
+
+TEST_P(StandingsCliTest, RefusalsChangeNothingAndWrongArgumentsAreUsage) {
+    const QStringList vorher = dump();
+    struct Fall {
+        QStringList args;
+        int code;
+        const char* meldung; // nullptr: usage, text not checked
+    };
+    const Fall faelle[] = {
+        {{"standings", "99"}, 1, "Auslosung nicht vorhanden: 99\n"},
+        {{"standings-grid", "99", "1"}, 1, "Auslosung nicht vorhanden: 99\n"},
+        {{"standings", "3"}, 1, "Nur für Ranglisten- und Schweizer-System-Auslosungen möglich!\n"},
+        {{"standings-grid", "3", "1"}, 1, "Nur für Ranglisten- und Schweizer-System-Auslosungen möglich!\n"},
+        {{"standings", "1", "7"}, 1, "Gruppe nicht vorhanden: 7\n"},
+        {{"standings-grid", "1", "7"}, 1, "Gruppe nicht vorhanden: 7\n"},
+        {{"standings", "1", "--limit", "0"}, 2, nullptr},
+        {{"standings", "1", "--limit", "257"}, 2, nullptr},
+        {{"standings", "1", "--limit", "x"}, 2, nullptr},
+        {{"standings", "1", "--baelle", "2"}, 2, nullptr},
+        {{"standings", "1", "1", "2"}, 2, nullptr},
+        {{"standings", "x"}, 2, nullptr},
+        {{"standings-grid", "1"}, 2, nullptr},
+        {{"standings-grid", "1", "1", "--kurz"}, 2, nullptr},
+        {{"standings-grid", "1", "1", "--limit", "3"}, 2, nullptr},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.args.join(' ').toStdString());
+        const CliLauf r = cli(f.args);
+        EXPECT_EQ(r.code, f.code) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString());
+        if (f.meldung)
+            EXPECT_EQ(r.err.toStdString(), f.meldung);
+        EXPECT_EQ(dump(), vorher);
+    }
+    // The limit's bounds themselves are fine.
+    EXPECT_EQ(cli({"standings", "1", "1", "--limit", "256"}).code, 0);
+    EXPECT_EQ(cli({"standings", "1", "1", "--limit", "1"}).code, 0);
+}
+
+RALIVO_BACKENDS(StandingsCliTest);
