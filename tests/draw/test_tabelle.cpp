@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include <memory>
 
 using namespace ralivo;
@@ -468,6 +470,23 @@ TEST_P(StandingsCliTest, RefusalsChangeNothingAndWrongArgumentsAreUsage) {
     // The limit's bounds themselves are fine.
     EXPECT_EQ(cli({"standings", "1", "1", "--limit", "256"}).code, 0);
     EXPECT_EQ(cli({"standings", "1", "1", "--limit", "1"}).code, 0);
+}
+
+TEST_P(StandingsCliTest, TwoProcessesComputingOneDrawLeaveOneSetOfRows) {
+    for (int lauf = 0; lauf < 10; ++lauf) {
+        SCOPED_TRACE(lauf);
+        std::vector<std::unique_ptr<QProcess>> prozesse;
+        for (int i = 0; i < 2; ++i) {
+            prozesse.push_back(std::make_unique<QProcess>());
+            prozesse.back()->start(binDir() + "/ralivo-cli", {"standings", database().url(), "1"});
+        }
+        for (auto& p : prozesse) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        }
+        EXPECT_EQ(rows("SELECT syf_id, platz FROM sb_tabellen ORDER BY syf_id, platz"),
+                  (QStringList{"11|1", "11|2", "11|3", "12|4", "12|5"}));
+    }
 }
 
 RALIVO_BACKENDS(StandingsCliTest);
