@@ -56,6 +56,8 @@ const char* const kUsage =
     "  group-delete DB AL_ID GRNR   Gruppe löschen\n"
     "  ko-field DB AL_ID SY_ID | ko-field DB AL_ID --delete   KO-Feld anlegen, ändern, löschen\n"
     "  fields DB AL_ID | positions DB AL_ID | matches DB AL_ID   Felder, Startplätze, Spiele\n"
+    "  standings DB AL_ID [GRNR] [--baelle 0|1] [--limit N] [--kurz]   Tabellen berechnen (Limit 1-256)\n"
+    "  standings-grid DB AL_ID GRNR [--baelle 0|1]   Ergebnisraster einer Gruppe\n"
     "  unplaced DB AL_ID [--sort 1..5]   nicht verplante Teilnehmer\n"
     "  draw DB AL_ID [--seeding K] [--raster 2|4] [--seed S]   Auslosen (Setzen K: 0 ohne)\n"
     "  ko-groups DB AL_ID [--by-rating] [--raster 2|4] [--seed S]   Auslosen Gruppe in KO\n"
@@ -228,6 +230,8 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("group-delete"), cmdGroupDelete},
         {QStringLiteral("ko-field"), cmdKoField},
         {QStringLiteral("fields"), cmdFields},
+        {QStringLiteral("standings"), cmdStandings},
+        {QStringLiteral("standings-grid"), cmdStandingsGrid},
         {QStringLiteral("positions"), cmdPositions},
         {QStringLiteral("matches"), cmdMatches},
         {QStringLiteral("unplaced"), cmdUnplaced},

@@ -67,6 +67,8 @@ int cmdGroupChange(const QStringList& args, QTextStream& out);
 int cmdGroupDelete(const QStringList& args, QTextStream& out);
 int cmdKoField(const QStringList& args, QTextStream& out);
 int cmdFields(const QStringList& args, QTextStream& out);
+int cmdStandings(const QStringList& args, QTextStream& out);
+int cmdStandingsGrid(const QStringList& args, QTextStream& out);
 int cmdPositions(const QStringList& args, QTextStream& out);
 int cmdMatches(const QStringList& args, QTextStream& out);
 int cmdUnplaced(const QStringList& args, QTextStream& out);
