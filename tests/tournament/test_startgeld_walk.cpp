@@ -222,5 +222,5 @@ TEST_P(StartgeldWalkTest, TotalsBalanceAfterEveryOperation) {
         ASSERT_EQ(startgeldBilanz(db(), 3), "")
             << "seed " << seed << ", step " << i << ": " << was.toStdString();
     }
-    EXPECT_GT(m_gebucht, 20) << "documents booked during the walk";
+    EXPECT_GT(m_gebucht, schritte / 100) << "documents booked during the walk";
 }
