@@ -28,6 +28,18 @@ const char* const kUsage =
     "  tree DB             Turnierbaum ausgeben\n"
     "  header DB T_ID      Kopfdaten eines Turniers ausgeben\n"
     "  tournament-delete DB T_ID   Turnier komplett löschen\n"
+    "  fees DB T_ID [--club V_ID] [--player AM_ID] [--auslosung [--ohne-ausser-konkurrenz]]\n"
+    "  fee-clubs DB T_ID | fee-totals DB T_ID | fee-box DB AM_ID   Startgeld der Vereine/des Turniers\n"
+    "  bookings DB T_ID [--club V_ID] | booking DB RECH_ID | open-items DB T_ID [--club V_ID]\n"
+    "  invoice-number DB T_ID [--date D]\n"
+    "  invoice-options DB [--hinweis TEXT] [--layout 0|1] [--start TEXT] [--format TEXT]\n"
+    "  invoice DB T_ID V_ID [--kind rechnung|quittung|abbuchung] [--player AM_ID]... [--skip "
+    "AM_ID:KN_ID]...\n"
+    "      [--rabatt BETRAG] [--gebuehr BETRAG] [--date D] [--no-book] [--auslosung "
+    "[--ohne-ausser-konkurrenz]]\n"
+    "  invoice-all DB T_ID [--kind …] [--date D] [--no-book]\n"
+    "  booking-status DB RECH_ID (--gebucht | --bezahlt BETRAG [--add]) [--date D]\n"
+    "  booking-cancel DB RECH_ID | booking-cancel-entries DB AM_ID:KN_ID... [--date D] [--time T]\n"
     "  generate DB --regions N --clubs N --players N [--seed S]   Stammdaten erzeugen\n"
     "  generate-day DB --tables N --groups G --size P [--doubles] [--seed S]   Spieltag erzeugen\n"
     "  systems DB          Spielsysteme ausgeben\n"
@@ -201,6 +213,20 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("tree"), cmdTree},
         {QStringLiteral("header"), cmdHeader},
         {QStringLiteral("tournament-delete"), cmdTournamentDelete},
+        {QStringLiteral("fees"), cmdFees},
+        {QStringLiteral("fee-clubs"), cmdFeeClubs},
+        {QStringLiteral("fee-totals"), cmdFeeTotals},
+        {QStringLiteral("fee-box"), cmdFeeBox},
+        {QStringLiteral("bookings"), cmdBookings},
+        {QStringLiteral("booking"), cmdBooking},
+        {QStringLiteral("open-items"), cmdOpenItems},
+        {QStringLiteral("invoice-number"), cmdInvoiceNumber},
+        {QStringLiteral("invoice-options"), cmdInvoiceOptions},
+        {QStringLiteral("invoice"), cmdInvoice},
+        {QStringLiteral("invoice-all"), cmdInvoiceAll},
+        {QStringLiteral("booking-status"), cmdBookingStatus},
+        {QStringLiteral("booking-cancel"), cmdBookingCancel},
+        {QStringLiteral("booking-cancel-entries"), cmdBookingCancelEntries},
         {QStringLiteral("generate"), cmdGenerate},
         {QStringLiteral("generate-day"), cmdGenerateDay},
         {QStringLiteral("systems"), cmdSystems},

@@ -38,6 +38,20 @@ int turnierNummer(const QString& text);
 // Further subcommands live in files of their own (cmd_*.cpp). Each takes the arguments
 // after its name, returns the exit code and may throw any of the errors above.
 int cmdTournamentDelete(const QStringList& args, QTextStream& out);
+int cmdFees(const QStringList& args, QTextStream& out);
+int cmdFeeClubs(const QStringList& args, QTextStream& out);
+int cmdFeeTotals(const QStringList& args, QTextStream& out);
+int cmdFeeBox(const QStringList& args, QTextStream& out);
+int cmdBookings(const QStringList& args, QTextStream& out);
+int cmdBooking(const QStringList& args, QTextStream& out);
+int cmdOpenItems(const QStringList& args, QTextStream& out);
+int cmdInvoiceNumber(const QStringList& args, QTextStream& out);
+int cmdInvoiceOptions(const QStringList& args, QTextStream& out);
+int cmdInvoice(const QStringList& args, QTextStream& out);
+int cmdInvoiceAll(const QStringList& args, QTextStream& out);
+int cmdBookingStatus(const QStringList& args, QTextStream& out);
+int cmdBookingCancel(const QStringList& args, QTextStream& out);
+int cmdBookingCancelEntries(const QStringList& args, QTextStream& out);
 int cmdGenerate(const QStringList& args, QTextStream& out);
 int cmdGenerateDay(const QStringList& args, QTextStream& out);
 int cmdSystems(const QStringList& args, QTextStream& out);

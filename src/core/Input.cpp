@@ -1,5 +1,6 @@
 #include "core/Input.h"
 
+#include "core/Geld.h"
 #include "core/Meldungen.h"
 #include "core/Numbers.h"
 #include "core/Prompt.h"
@@ -23,13 +24,11 @@ bool pruefeZahl(const QString& text, const QString& feldname, Prompt& prompt) {
 }
 
 bool pruefeBetrag(QString& text, const QString& feldname, Prompt& prompt) {
-    if (const std::optional<QString> betrag = betragText(text)) {
-        text = *betrag;
+    if (const std::optional<Geld> betrag = Geld::eingabe(text)) {
+        text = betrag->text();
         return true;
     }
-    prompt.warning(QStringLiteral("Im Feld ") + feldname +
-                   QStringLiteral(" ist nur ein Betrag wie 12,50 erlaubt: bis 99999,99, ohne Vorzeichen, mit "
-                                  "Komma und höchstens zwei Nachkommastellen."));
+    prompt.warning(Meldung::betragUngueltig(feldname, text));
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include "core/Geld.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -27,10 +29,9 @@ bool istZahlText(const QString& text) {
 }
 
 std::optional<QString> betragText(const QString& text) {
-    const QString t = text.trimmed();
-    if (!passtGanz(betragMuster(), t))
-        return std::nullopt;
-    return geldText(textZahl(t));
+    if (const std::optional<Geld> g = Geld::eingabe(text))
+        return g->text();
+    return std::nullopt;
 }
 
 QString geldText(double wert) {

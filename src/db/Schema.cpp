@@ -29,6 +29,11 @@ ColumnDef up(ColumnDef c, int step) {
     c.upgradeStep = step;
     return c;
 }
+// Columns added on open without a numbered step (upgradeStep < 0).
+ColumnDef silent(ColumnDef c) {
+    c.upgradeStep = -1;
+    return c;
+}
 ColumnDef widened(ColumnDef c, int legacyWidth) {
     c.legacyWidth = legacyWidth;
     return c;
@@ -128,7 +133,7 @@ std::vector<TableDef> build() {
          {"user_id", "v_id"}},
         {"rechdaten",
          {I("rech_id"), I("user_id"), I("v_id"), S("spieler"), S("klassen"), S("stg"), S("ng"),
-          S("rechdatum")},
+          S("rechdatum"), silent(I("t_id")), silent(I("am_id"))},
          {"user_id", "v_id"}},
 
         // Draw

@@ -16,7 +16,7 @@ struct ColumnDef {
     int width = 0;        // Text: declared width, 0 = unbounded
     bool key = false;     // PRIMARY KEY
     QString defaultValue; // SQL literal, empty for none
-    int upgradeStep = 0;  // >0: added by that step of the schema upgrade
+    int upgradeStep = 0;  // >0: added by that step of the schema upgrade, <0: added silently on open
     int legacyWidth = 0;  // width before the upgrade widened it, 0 = never widened
 };
 

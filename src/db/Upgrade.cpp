@@ -116,6 +116,17 @@ void eindeutigeIndizes(Db& db) {
         }
 }
 
+// Columns that came after the numbered steps: added where missing, with nothing to report.
+void stilleSpalten(Db& db) {
+    for (const TableDef& t : Schema::tables())
+        for (const ColumnDef& c : t.columns)
+            if (c.upgradeStep < 0 && db.dialect().tableExists(db, t.name) && !hasColumn(db, t.name, c.name)) {
+                Transaction tx(db);
+                db.dialect().addColumn(db, t.name, c);
+                tx.commit();
+            }
+}
+
 } // namespace
 
 QList<int> Tabellen_Aenderung(Db& db) {
@@ -140,6 +151,7 @@ QList<int> Tabellen_Aenderung(Db& db) {
         tx.commit();
         ran << step.number;
     }
+    stilleSpalten(db);
     eindeutigeIndizes(db);
     return ran;
 }

@@ -27,6 +27,8 @@ const QString kSpiele = QStringLiteral(
     "JOIN al_conf al ON al.al_id = syf.al_id JOIN konkurrenz kn ON kn.kn_id = al.kn_id "
     "JOIN klassen kl ON kl.kl_id = kn.kl_id WHERE kl.t_id = :t");
 const QString kAnmeldungen = QStringLiteral("SELECT am.am_id FROM anmeldung am WHERE am.t_id = :t");
+const QString kBelegZeilen =
+    QStringLiteral("SELECT r.rech_id FROM rechdaten r WHERE r.user_id = 0 AND r.t_id = :t");
 const QString kSchiedsrichter = QStringLiteral("SELECT sr.sr_id FROM am_sr sr WHERE sr.t_id = :t");
 
 QString in(const QString& column, const QString& subselect) {
@@ -71,10 +73,13 @@ const std::vector<Schritt>& schritte() {
              {del("sb_optionen",
                   auslosung + orr + konkurrenz + orr + in(QStringLiteral("sr_id"), kSchiedsrichter))}},
             {QStringLiteral("Löschung: Auslosung Konfiguration"), {del("al_conf", konkurrenz)}},
-            // The printed lines of the tournament's invoices go with their bookings.
+            // The printed lines of the tournament's invoices go with their bookings; a booking
+            // whose entries were all cancelled is found through its kept lines.
             {QStringLiteral("Löschung: Buchungen"),
-             {del("rechdaten", in(QStringLiteral("rech_id"), eintraegeMit(QStringLiteral("rech_id")))),
-              del("ambuchung", in(QStringLiteral("rech_id"), eintraegeMit(QStringLiteral("rech_id"))))}},
+             {del("ambuchung", in(QStringLiteral("rech_id"), eintraegeMit(QStringLiteral("rech_id"))) + orr +
+                                   in(QStringLiteral("rech_id"), kBelegZeilen)),
+              del("rechdaten", in(QStringLiteral("rech_id"), eintraegeMit(QStringLiteral("rech_id"))) + orr +
+                                   QStringLiteral("(user_id = 0 AND t_id = :t)"))}},
             {QStringLiteral("Löschung: Anmeldung Doppel"),
              {del("amdoppel",
                   in(QStringLiteral("amd_id"), eintraegeMit(QStringLiteral("amd_id"))) + orr + konkurrenz)}},

@@ -73,7 +73,7 @@ TEST(InputRoutines, AmountIsCheckedAndBroughtToItsStoredForm) {
         const char* gespeichert; // nullptr: refused
     };
     const Fall faelle[] = {
-        {"12,5", "12,50"},   {" 12,50 ", "12,50"},     {"12", "12,00"},     {"12,", "12,00"},
+        {"12,5", "12,50"},   {" 12,50 ", "12,50"},     {"12", "12,00"},     {"12,", nullptr},
         {"0", "0,00"},       {"99999,99", "99999,99"}, {"acht", nullptr},   {"zehn", nullptr},
         {"", nullptr},       {"-2,50", nullptr},       {"+2", nullptr},     {"12.50", nullptr},
         {"12,505", nullptr}, {",50", nullptr},         {"100000", nullptr}, {"1.234,50", nullptr},
@@ -89,10 +89,10 @@ TEST(InputRoutines, AmountIsCheckedAndBroughtToItsStoredForm) {
             EXPECT_TRUE(prompt.empty());
         } else {
             EXPECT_EQ(text, QString::fromUtf8(f.text));
-            EXPECT_EQ(
-                prompt.texts(),
-                QStringList{"Im Feld Startgeld ist nur ein Betrag wie 12,50 erlaubt: bis 99999,99, ohne "
-                            "Vorzeichen, mit Komma und höchstens zwei Nachkommastellen."});
+            EXPECT_EQ(prompt.texts(),
+                      QStringList{"Ungültiger Betrag für Startgeld: " + QString::fromUtf8(f.text) +
+                                  " (erlaubt 0,00 bis 99999,99 mit höchstens zwei "
+                                  "Nachkommastellen)"});
         }
     }
 }

@@ -48,7 +48,7 @@ const std::vector<std::pair<const char*, const char*>> kExpected = {
     {"am_sr", "sr_id t_id n_id status srti srkn erg_id"},
     {"ambuchung", "rech_id sollsum istsum rabatt gebuehr rechdatum buchdatum status typ info"},
     {"rechklasse", "v_id user_id am_id kn_id list_id list_knid status"},
-    {"rechdaten", "rech_id user_id v_id spieler klassen stg ng rechdatum"},
+    {"rechdaten", "rech_id user_id v_id spieler klassen stg ng rechdatum t_id am_id"},
     {"al_conf",
      "al_id kn_id al_bez alanz sy_typ altyp al_anw al_freigabe al_betrieb turopt tiopt sropt kohoehe "
      "kobr kosicht sglopt sglep sgldp srzopt srzdr gse"},

@@ -84,11 +84,9 @@ std::string backendName(const ::testing::TestParamInfo<TestDatabase::Backend>& i
                              ::ralivo::test::backendName)
 
 // The refusal of a malformed amount, as the services word it.
-inline QString betragFalsch(const QString& feld) {
-    return "Im Feld " + feld +
-           " ist nur ein Betrag wie 12,50 erlaubt: bis 99999,99, ohne Vorzeichen, mit Komma und höchstens "
-           "zwei "
-           "Nachkommastellen.";
+inline QString betragFalsch(const QString& feld, const QString& text) {
+    return "Ungültiger Betrag für " + feld + ": " + text +
+           " (erlaubt 0,00 bis 99999,99 mit höchstens zwei Nachkommastellen)";
 }
 
 } // namespace ralivo::test

@@ -115,16 +115,16 @@ TEST_P(CheckedInputTest, BadValuesAreRefusedWithAGermanMessageAndNothingIsStored
          "Das Geburtsdatum 01.01.2027 liegt in der Zukunft."},
         {"new tournament, Max. Startgeld zehn",
          [&] { return Turniere(db(), prompt).neu(turnierMit("zehn", "2,50")).has_value(); },
-         betragFalsch("Max. Startgeld")},
+         betragFalsch("Max. Startgeld", "zehn")},
         {"new tournament, Nachmeldegebühr -2,50",
          [&] { return Turniere(db(), prompt).neu(turnierMit("20,00", "-2,50")).has_value(); },
-         betragFalsch("Nachmeldegebühr")},
+         betragFalsch("Nachmeldegebühr", "-2,50")},
         {"changed tournament, Max. Startgeld 12,505",
          [&] { return Turniere(db(), prompt).aendern(1, turnierMit("12,505", "2,50")); },
-         betragFalsch("Max. Startgeld")},
+         betragFalsch("Max. Startgeld", "12,505")},
         {"new competition, Startgeld acht",
          [&] { return Konkurrenzen(db(), prompt).neu(1, konkurrenzMit("acht", 1200, 1800)).has_value(); },
-         betragFalsch("Startgeld")},
+         betragFalsch("Startgeld", "acht")},
         {"new competition, TTR 1800-1200",
          [&] { return Konkurrenzen(db(), prompt).neu(1, konkurrenzMit("8,00", 1800, 1200)).has_value(); },
          ttrVerkehrt},
@@ -184,7 +184,7 @@ TEST_P(CheckedInputTest, OldStoredValuesAreReadAsTheyAreAndMustBeCorrectedOnSave
     EXPECT_FALSE(Turniere(db(), prompt).aendern(1, *Turniere(db(), prompt).lesen(1)));
     EXPECT_FALSE(spielerDienst().aendern(1, 1, *s));
     EXPECT_EQ(prompt.texts(),
-              (QStringList{betragFalsch("Max. Startgeld"), "In Q-TTR sind nur Zahlen erlaubt!"}));
+              (QStringList{betragFalsch("Max. Startgeld", "zehn"), "In Q-TTR sind nur Zahlen erlaubt!"}));
     s->qttr = "12";
     EXPECT_TRUE(spielerDienst().aendern(1, 1, *s));
     EXPECT_EQ(db().scalar("SELECT qttr FROM spieler WHERE sl_id = 1").toString(), "12");

@@ -129,7 +129,7 @@ TEST_P(FeldpruefungTest, OldStoredValueIsShownAndCanBeRepaired) {
     QTest::keyClicks(e, "zehn");
     EXPECT_EQ(e->text(), "zehn") << "free typing while the text does not pass";
     klickOk(w.get());
-    EXPECT_EQ(prompt.texts(), QStringList{betragFalsch("Max. Startgeld")});
+    EXPECT_EQ(prompt.texts(), QStringList{betragFalsch("Max. Startgeld", "zehn")});
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(db().scalar("SELECT stgmax FROM turniere").toString(), "zehn,-");
     e->end(false);
@@ -150,7 +150,7 @@ TEST_P(FeldpruefungTest, WindowsRefuseBadValuesWithTheServicesMessage) {
         feld(w.get(), "stgmax")->setText("zehn");
         klickOk(w.get());
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(prompt.lastText(), betragFalsch("Max. Startgeld"));
+        EXPECT_EQ(prompt.lastText(), betragFalsch("Max. Startgeld", "zehn"));
         EXPECT_EQ(db().scalar("SELECT stgmax FROM turniere").toString(), "20,00");
     }
     {
@@ -158,7 +158,7 @@ TEST_P(FeldpruefungTest, WindowsRefuseBadValuesWithTheServicesMessage) {
         feld(w.get(), "stg")->setText("acht");
         klickOk(w.get());
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(prompt.lastText(), betragFalsch("Startgeld"));
+        EXPECT_EQ(prompt.lastText(), betragFalsch("Startgeld", "acht"));
 
         feld(w.get(), "stg")->setText("12,5");
         w->findChild<QCheckBox*>("keinTtr")->setChecked(false);
