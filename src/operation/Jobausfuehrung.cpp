@@ -164,7 +164,6 @@ JobErgebnis Jobausfuehrung::aktion(const JobDaten& job) {
     };
     auto nurAbschliessen = [&](Ausgang a) { return ende(schreiben(job, a, {})); };
     const int e = job.erg_id;
-    Spielbetrieb betrieb(m_db, m_prompt, m_clock, m_user_id);
     // The match as it stands now, read from the database: the list may not know it yet.
     const std::optional<TSpiel> s = Spieldaten(m_db, e);
     auto imStatus = [&](std::initializer_list<int> erlaubt) {

@@ -76,13 +76,18 @@ Jobausfuehrung JobTest::ausfuehrung(int user) {
     return Jobausfuehrung(db(), prompt, uhr, 1, user, u);
 }
 
+QString JobTest::rowsJoined(const QString& sql) {
+    return rows(sql).join(';');
+}
+
 QStringList JobTest::stand() {
     QStringList s;
-    s << rows("SELECT erg_id, status, ts_id, sr_id, spielbeginn FROM sb_ergebnisse WHERE status <> 0 ORDER "
-              "BY erg_id");
-    s << rows("SELECT ts_id, erg_id FROM sb_tischbelegung ORDER BY erg_id");
-    s << rows("SELECT ts_id, ti_sperre, ti_srz FROM zd_tische ORDER BY ts_id");
-    s << rows(
+    s << rowsJoined(
+        "SELECT erg_id, status, ts_id, sr_id, spielbeginn FROM sb_ergebnisse WHERE status <> 0 ORDER "
+        "BY erg_id");
+    s << rowsJoined("SELECT ts_id, erg_id FROM sb_tischbelegung ORDER BY erg_id");
+    s << rowsJoined("SELECT ts_id, ti_sperre, ti_srz FROM zd_tische ORDER BY ts_id");
+    s << rowsJoined(
         "SELECT job_id, user_id, aktion_id, erg_id, status, start, ausgefuehrt FROM sb_jobsteuerung ORDER BY "
         "job_id");
     return s;

@@ -54,8 +54,9 @@ class JobTest : public DrawTest {
     int job(int user, int aktion, int erg_id, const QString& angelegt = "2026-05-01 10:30:00");
     JobDaten daten(int job_id);
     Jobausfuehrung ausfuehrung(int user = 1);
-    // Match status, table, umpire; occupancy rows; pending jobs.
+    // Matches not open, occupancy rows, tables, jobs: one entry each.
     QStringList stand();
+    QString rowsJoined(const QString& sql);
 
     FesteJobUhr uhr;
     Spielliste liste;

@@ -1,5 +1,6 @@
 #include "operation/JobFixture.h"
 
+#include "db/DbError.h"
 #include "operation/Jobsteuerung.h"
 #include "operation/Protokoll.h"
 #include "operation/Spielbetrieb.h"
@@ -311,8 +312,8 @@ TEST_P(JobausfuehrungTest, UpdatesCollapseAndWaitForOlderActions) {
     EXPECT_TRUE(liste.spiele().empty());
     // A draw entered operation elsewhere: a search request where some workstation searches.
     Steuerungsflags flags{false, true};
-    Jobausfuehrung::Umgebung u{liste, nullptr, nullptr, nullptr, &flags, -1};
-    Jobausfuehrung mitFlags(db(), prompt, uhr, 1, 1, u);
+    Jobausfuehrung::Umgebung mitSuche{liste, nullptr, nullptr, nullptr, &flags, -1};
+    Jobausfuehrung mitFlags(db(), prompt, uhr, 1, 1, mitSuche);
     db().exec("UPDATE turniere SET tn_steuerung = '002;' WHERE t_id = 1");
     EXPECT_EQ(ergebnis(mitFlags.ausfuehren(daten(job(1, 321, 0)))), "aktualisiert/1");
     EXPECT_EQ(offen(), (QStringList{"1|7|0", "2|7|0"}));
@@ -343,6 +344,26 @@ TEST_P(JobausfuehrungTest, ProtocolLinesOfTheActions) {
     EXPECT_EQ(namen, (QStringList{"SA ManuellT:01", "DF ManuellT:01", "DF ZurueckT:01", "SA TischT:01",
                                   "SA StornoT:02"}));
     EXPECT_TRUE(zeilen[3].trimmed().endsWith(" -> 2"));
+}
+
+TEST_P(JobausfuehrungTest, AJobWhoseWriteFailsStaysPendingAndChangesNothing) {
+    // The occupancy insert fails in the middle of the call.
+    if (isPg()) {
+        db().exec("CREATE FUNCTION kaputt() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'kaputt'; END $$ "
+                  "LANGUAGE plpgsql");
+        db().exec(
+            "CREATE TRIGGER kaputt BEFORE INSERT ON sb_tischbelegung FOR EACH ROW EXECUTE FUNCTION kaputt()");
+    } else {
+        db().exec("CREATE TRIGGER kaputt BEFORE INSERT ON sb_tischbelegung BEGIN SELECT RAISE(ABORT, "
+                  "'kaputt'); END");
+    }
+    const int e = erg(m_rg, 1, 2);
+    const int j = job(1, 1, e);
+    const QStringList vorher = stand();
+    EXPECT_THROW(los(j), DbError);
+    EXPECT_EQ(stand(), vorher);
+    EXPECT_EQ(offen(), QStringList{QString("1|1|%1").arg(e)});
+    EXPECT_TRUE(liste.spiele().empty());
 }
 
 } // namespace
