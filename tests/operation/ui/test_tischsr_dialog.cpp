@@ -22,7 +22,7 @@ Auswahl anfrage(const QString& feld) {
 }
 
 TEST(TischSrDialogTest, AnEmptyChoiceIsRefusedWithItsLabel) {
-    for (const QString feld : {QString("Neuer Tisch:"), QString("Neuer SR:")}) {
+    for (const QString& feld : {QString("Neuer Tisch:"), QString("Neuer SR:")}) {
         ScriptPrompt prompt;
         TischSrDialog d(prompt, anfrage(feld));
         d.show();
