@@ -40,6 +40,7 @@ int turnierNummer(const QString& text);
 int cmdTournamentDelete(const QStringList& args, QTextStream& out);
 int cmdGenerate(const QStringList& args, QTextStream& out);
 int cmdGenerateDay(const QStringList& args, QTextStream& out);
+int cmdJobRun(const QStringList& args, QTextStream& out);
 int cmdSystems(const QStringList& args, QTextStream& out);
 int cmdSystem(const QStringList& args, QTextStream& out);
 int cmdRounds(const QStringList& args, QTextStream& out);
