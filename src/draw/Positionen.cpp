@@ -50,8 +50,8 @@ std::vector<AuslosungsZeile> Positionen::liste(int al_id) {
     return out;
 }
 
-PositionsKnoepfe Positionen::knoepfe(int sperre) {
-    return {sperre != 1, sperre == 1, sperre != 2, sperre == 2};
+PositionsKnoepfe Positionen::knoepfe(int sperre, bool nachRueckgaengig) {
+    return {sperre != 1, sperre == 1, sperre != 2, sperre == 2, !nachRueckgaengig};
 }
 
 bool Positionen::gruppeInKoMoeglich(int al_id, int amkd_id) {

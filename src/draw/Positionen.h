@@ -24,6 +24,7 @@ struct PositionsKnoepfe {
     bool sperren = true, entsperren = false; // "Sp&ieler sperren" / "Sp&ieler entsperren"
     bool ausserKonkurrenz = true,
          inKonkurrenz = false; // "Spieler a&usser Konkurrenz" / "Sp&ieler in Konkurrenz"
+    bool entfernen = true;     // "Spieler lösc&hen"
 };
 
 // The manual operations on the positions of a draw. Each refusal and question is the
@@ -58,7 +59,9 @@ class Positionen {
     bool koAuswahl(int al_id, int amkd_id, bool setzen);
 
     // A locked position offers unlocking, one out of competition offers bringing it back.
-    static PositionsKnoepfe knoepfe(int sperre);
+    // Right after "&Auslosen &Rückgängig" no single position is removed: the undo has just
+    // freed what the run placed.
+    static PositionsKnoepfe knoepfe(int sperre, bool nachRueckgaengig = false);
     // "&KO Auslosung setzen" for a marker 0 or 3 in the draw depended on, "&KO Auslosung
     // entfernen" for 1 or 5.
     static bool koAuswahlSetzbar(int auswahl) { return auswahl == 0 || auswahl == 3; }

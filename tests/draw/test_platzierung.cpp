@@ -8,6 +8,7 @@
 #include "draw/Auslosungen.h"
 #include "draw/Ergebnisfeld.h"
 #include "draw/Platzierung.h"
+#include "draw/Systemfelder.h"
 #include "draw/Teilnehmerliste.h"
 
 #include <QFile>
@@ -310,6 +311,59 @@ TEST_P(PlatzierungTest, SeedingClearsTheDrawFirst) {
                   .join(' '),
               QString("106|0|0 %1|0|0 101|0|1 105|0|0").arg(kFreilos))
         << "seeds at the partners of the bye rows, the marker kept";
+}
+
+TEST_P(PlatzierungTest, EveryTiedKnockoutBlockIsChosenOverManySeeds) {
+    const int a = eintrag(1);
+    AuslosungDaten d;
+    d.kn_id = 3;
+    d.sy_typ = 2;
+    d.alanz = 1;
+    const int al = Auslosungen(db(), prompt).neu(d).value();
+    // Planned for 8, so the field gets no byes.
+    db().exec("UPDATE al_conf SET alanz = 8 WHERE al_id = :a", {{":a", al}});
+    ASSERT_TRUE(Systemfelder(db(), prompt).koFeld(al, kKo8));
+    // One entry in an empty field: every block ties, and the entry takes its lowest position.
+    const std::pair<int, std::set<int>> raster[] = {{2, {1, 3, 5, 7}}, {4, {1, 5}}};
+    for (const auto& [r, erwartet] : raster) {
+        std::set<int> gewaehlt;
+        for (quint32 seed = 1; seed <= 40; ++seed) {
+            ASSERT_TRUE(auslosen(al, 0, seed, r));
+            gewaehlt.insert(db().count("SELECT posnr FROM al_starterfeld WHERE amkd_id = :a", {{":a", a}}));
+            db().exec("UPDATE al_starterfeld SET amkd_id = 0");
+        }
+        EXPECT_EQ(gewaehlt, erwartet) << "raster " << r;
+    }
+}
+
+TEST_P(PlatzierungTest, GroupWinnersByRatingCompareRatingsAsNumbers) {
+    const int w1 = eintrag(1, "980"), r1 = eintrag(1, "1600"), w2 = eintrag(2, "1450"),
+              r2 = eintrag(2, "1000");
+    const int rg = rgDraw({2, 2});
+    const int ko = koDraw(4, kKo4);
+    db().exec("UPDATE al_conf SET altyp = :g WHERE al_id = :k", {{":g", rg}, {":k", ko}});
+    // Finished groups: the winners alone go on.
+    const int stand[][2] = {{w1, r1}, {w2, r2}};
+    for (int g = 1; g <= 2; ++g)
+        for (int p = 1; p <= 2; ++p)
+            db().exec(
+                "UPDATE al_starterfeld SET amkd_id = :a, grnr = :g, platz = :p, auswahl = :m WHERE syf_id "
+                "= :f AND posnr = :p",
+                {{":a", stand[g - 1][p - 1]},
+                 {":g", g},
+                 {":p", p},
+                 {":m", p == 1 ? 1 : 0},
+                 {":f", syf(rg, g)}});
+    // The first bye row of a field of 4 seeds at position 1, the second at position 4.
+    const std::pair<bool, std::vector<int>> cases[] = {{false, {w1, 0, 0, w2}}, {true, {w2, 0, 0, w1}}};
+    for (const auto& [nachWertung, erwartet] : cases) {
+        const auto lauf = Auslosen(db(), prompt).gruppeInKo(ko, nachWertung, 2, 1);
+        ASSERT_TRUE(lauf);
+        EXPECT_EQ(belegung(syf(ko)), erwartet) << nachWertung;
+        EXPECT_EQ(lauf->gesetzt.at(erwartet[0]), 1);
+        EXPECT_EQ(lauf->gesetzt.at(erwartet[3]), 2);
+        db().exec("UPDATE al_starterfeld SET amkd_id = 0 WHERE syf_id = :f", {{":f", syf(ko)}});
+    }
 }
 
 RALIVO_BACKENDS(PlatzierungTest);

@@ -187,6 +187,11 @@ TEST_P(PositionenTest, KnockoutSelectionMarksThePositionInTheDrawDependedOn) {
         EXPECT_EQ(Positionen::koAuswahlSetzbar(m), setzbar) << m;
         EXPECT_EQ(Positionen::koAuswahlEntfernbar(m), m == 1 || m == 5) << m;
     }
+    // "Spieler lösc&hen" rests right after an undo, whatever the lock.
+    for (int sperre : {0, 1, 2}) {
+        EXPECT_TRUE(Positionen::knoepfe(sperre).entfernen) << sperre;
+        EXPECT_FALSE(Positionen::knoepfe(sperre, true).entfernen) << sperre;
+    }
     for (int sperre : {0, 1, 2}) {
         const PositionsKnoepfe k = Positionen::knoepfe(sperre);
         EXPECT_EQ(

@@ -96,6 +96,22 @@ TEST_P(PruefenTest, CriteriaAreCheckedByLevelAndPairsByTheMeanOfTheirPlayers) {
     EXPECT_EQ(marker(d), "00 00 00");
 }
 
+TEST_P(PruefenTest, EmptyDrawKeepsItsMarkersAndASystemWithoutRoundOneMarksEveryClubPair) {
+    const int al = rgDraw({4});
+    db().exec("UPDATE al_starterfeld SET auswahl = 1");
+    ASSERT_TRUE(service().pruefen(al, {7}));
+    EXPECT_EQ(marker(al), "1111");
+    db().exec("UPDATE al_starterfeld SET auswahl = 0");
+    setzen(syf(al), 1, eintrag(1));
+    setzen(syf(al), 4, eintrag(1));
+    // Positions 1 and 4 meet in round 1; without a round 1 nobody meets there.
+    ASSERT_TRUE(service().pruefen(al, {7}));
+    EXPECT_EQ(marker(al), "0000");
+    db().exec("UPDATE sy_runden SET rd_nr = rd_nr + 10 WHERE sy_id = :s", {{":s", kRg4}});
+    ASSERT_TRUE(service().pruefen(al, {7}));
+    EXPECT_EQ(marker(al), "3003");
+}
+
 TEST_P(PruefenTest, KnockoutCheckCutsTheFieldIntoSectionsByTheCount) {
     for (int i = 0; i < 32; ++i)
         eintrag(10 + i);

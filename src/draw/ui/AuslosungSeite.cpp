@@ -9,6 +9,7 @@
 #include "draw/Teilnehmerliste.h"
 #include "draw/ui/AuslosungKonfigDialog.h"
 #include "draw/ui/AuslosungOptionenDialog.h"
+#include "draw/ui/GruppeInKoDialog.h"
 #include "draw/ui/GruppenkonfigDialog.h"
 #include "draw/ui/KoFeldDialog.h"
 #include "draw/ui/PruefenDialog.h"
@@ -55,7 +56,9 @@ const char* const kArtKnoepfe[] = {"Gruppenkonfiguration",
                                    "CH Nächste Runde auslosen",
                                    "CH Spiel&paarungen ändern",
                                    "Auslosen Gruppe in RG",
-                                   "Auslosen Gruppe in KO",
+                                   "&Auslosen Gruppe in KO",
+                                   "&KO Auslosung setzen",
+                                   "&KO Auslosung entfernen",
                                    "Zeitplan",
                                    "Spielplan",
                                    "Spieler &zuordnen",
@@ -68,7 +71,20 @@ const char* const kArtKnoepfe[] = {"Gruppenkonfiguration",
 
 // Commands that edit positions: not while the draw is active.
 const char* const kBearbeiten[] = {"Spieler löschen",     "Spieler tauschen",       "Auslosen",
-                                   "Auslosen Rückgängig", "Gruppe Spieler löschen", "Alle Spieler löschen"};
+                                   "Auslosen Rückgängig", "Gruppe Spieler löschen", "Alle Spieler löschen",
+                                   "Freilos setzen",      "Freilos löschen",        "Auslosen Gruppe in KO"};
+
+// Maroon, teal and purple for the markers 2, 3 and 5.
+QColor markerFarbe(int auswahl) {
+    switch (auswahl) {
+    case 2:
+        return QColor(0x80, 0x00, 0x00);
+    case 3:
+        return QColor(0x00, 0x80, 0x80);
+    default:
+        return QColor(0x80, 0x00, 0x80);
+    }
+}
 
 // Positions drawn by their marker (bold 2 maroon, 3 teal, 5 purple) and lock (red, orange).
 class PositionsModell : public ListenModell {
@@ -93,12 +109,8 @@ class PositionsModell : public ListenModell {
                 return QColor(Qt::red);
             if (p.sperre == 2)
                 return QColor(0xFF, 0xA5, 0x00);
-            if (p.auswahl == 2)
-                return QColor(0x80, 0x00, 0x00);
-            if (p.auswahl == 3)
-                return QColor(0x00, 0x80, 0x80);
-            if (p.auswahl == 5)
-                return QColor(0x80, 0x00, 0x80);
+            if (markiert)
+                return markerFarbe(p.auswahl);
         }
         return ListenModell::data(index, role);
     }
@@ -171,6 +183,23 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     }
     aktivAnderswo->addStretch();
 
+    // The legend of the markers, in the colours of the position list.
+    auto* legende = new QHBoxLayout;
+    const std::pair<int, QString> marker[] = {{2, AuslosungPruefen::legendeNichtOptimal()},
+                                              {3, AuslosungPruefen::legendeGleicherVerein()},
+                                              {5, AuslosungPruefen::legendeNichtOptimal() +
+                                                      QStringLiteral("; ") +
+                                                      AuslosungPruefen::legendeGleicherVerein()}};
+    for (const auto& [nr, text] : marker) {
+        auto* l = new QLabel(text);
+        l->setObjectName(QStringLiteral("legende%1").arg(nr));
+        l->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(markerFarbe(nr).name()));
+        // The legend must not widen the main window: its lines wrap instead.
+        l->setWordWrap(true);
+        legende->addWidget(l);
+    }
+    legende->addStretch();
+
     // Shown while an automatic draw runs; painted directly, since the run takes no events.
     m_warten = new QWidget;
     m_warten->setObjectName(QStringLiteral("warten"));
@@ -220,6 +249,7 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     layout->addLayout(m_art);
     layout->addWidget(m_gruppen);
     layout->addLayout(listen, 1);
+    layout->addLayout(legende);
 
     const auto danach = [this] { geaendert(aktuelleAuslosung()); };
     connect(knopf(QStringLiteral("Neu")), &QPushButton::clicked, this,
@@ -234,8 +264,10 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     connect(m_aktiv, &QCheckBox::clicked, this,
             alsBefehl(
                 m_prompt, [this](bool an) { aktivSchalten(an); }, danach));
-    connect(m_auswahl, &QComboBox::currentIndexChanged, this,
-            alsBefehl(m_prompt, [this] { auslosungZeigen(); }));
+    connect(m_auswahl, &QComboBox::currentIndexChanged, this, alsBefehl(m_prompt, [this] {
+                m_nachRueckgaengig = false;
+                auslosungZeigen();
+            }));
     connect(m_gruppen, &QTabBar::currentChanged, this, alsBefehl(m_prompt, [this] { positionenLesen(); }));
     const std::pair<const char*, std::function<void()>> eigene[] = {
         {"Gruppenkonfiguration", [this] { gruppenkonfiguration(); }},
@@ -244,6 +276,9 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     };
     setBefehl(QStringLiteral("Auslosen"), [this] { auslosen(); });
     setBefehl(QStringLiteral("&Auslosen &Rückgängig"), [this] { rueckgaengig(); });
+    setBefehl(QStringLiteral("&Auslosen Gruppe in KO"), [this] { gruppeInKo(); });
+    setBefehl(QStringLiteral("&KO Auslosung setzen"), [this] { koAuswahl(true); });
+    setBefehl(QStringLiteral("&KO Auslosung entfernen"), [this] { koAuswahl(false); });
     const std::pair<const char*, std::function<void()>> position[] = {
         {"Spieler zuordnen", [this] { zuordnen(); }},
         {"Spieler löschen", [this] { entfernen(); }},
@@ -262,6 +297,8 @@ AuslosungSeite::AuslosungSeite(Db& db, Prompt& prompt, Hooks hooks, QWidget* par
     setBefehl(QStringLiteral("Auslosung prüfen"), [this] { pruefen(); });
     connect(m_positionen->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             alsBefehl(m_prompt, [this] { paareZeigen(); }));
+    connect(m_teilnehmer->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            alsBefehl(m_prompt, [this] { teilnehmerKnoepfe(); }));
     for (const auto& [name, f] : eigene)
         connect(knopf(QString::fromUtf8(name)), &QPushButton::clicked, this, alsBefehl(m_prompt, f, danach));
     for (const auto& [name, k] : m_knoepfe) {
@@ -407,12 +444,16 @@ void AuslosungSeite::auslosungZeigen() {
         {"CH Spielpaarungen ändern", st.chSpielpaarungen},
         {"Auslosen Gruppe in RG", st.auslosenGruppeInRg},
         {"Auslosen Gruppe in KO", st.auslosenGruppeInKo},
+        {"KO Auslosung setzen", false},
+        {"KO Auslosung entfernen", false},
         {"Ergebnisse übernehmen", st.ergebnisseUebernehmen},
         {"Platzierung übernehmen", st.platzierungUebernehmen},
     };
     for (const auto& [name, an] : sichtbar)
         knopf(QString::fromUtf8(name))->setVisible(an);
     m_sperrenSichtbar = st.spielerSperren;
+    m_bearbeiten = z && st.bearbeiten;
+    m_koAuswahlSichtbar = st.auslosenGruppeInKo && st.tabs.size() == 1;
     m_ausserSichtbar = st.spielerAusserKonkurrenz;
     const bool ko = z && z->sy_typ == 2;
     m_raster->setVisible(ko);
@@ -478,11 +519,27 @@ void AuslosungSeite::paareZeigen() {
     const int sperre = i.isValid() && i.row() < static_cast<int>(m_sperren.size())
                            ? m_sperren[static_cast<size_t>(i.row())]
                            : 0;
-    const PositionsKnoepfe k = Positionen::knoepfe(sperre);
+    const PositionsKnoepfe k = Positionen::knoepfe(sperre, m_nachRueckgaengig);
     knopf(QStringLiteral("Spieler sperren"))->setVisible(m_sperrenSichtbar && k.sperren);
     knopf(QStringLiteral("Spieler entsperren"))->setVisible(m_sperrenSichtbar && k.entsperren);
     knopf(QStringLiteral("Spieler ausser Konkurrenz"))->setVisible(m_ausserSichtbar && k.ausserKonkurrenz);
     knopf(QStringLiteral("Spieler in Konkurrenz"))->setVisible(m_ausserSichtbar && k.inKonkurrenz);
+    knopf(QStringLiteral("Spieler löschen"))->setEnabled(m_bearbeiten && k.entfernen);
+    artKnoepfeLegen();
+}
+
+void AuslosungSeite::teilnehmerKnoepfe() {
+    const int zeile = aktuelleZeile(m_teilnehmer);
+    const bool gewaehlt = zeile >= 0 && zeile < static_cast<int>(m_teilnehmerAuswahl.size());
+    const int amkd_id = gewaehlt ? m_teilnehmerModell->schluessel(zeile) : 0;
+    const int marker = gewaehlt ? m_teilnehmerAuswahl[static_cast<size_t>(zeile)] : 0;
+    knopf(QStringLiteral("KO Auslosung setzen"))
+        ->setVisible(m_koAuswahlSichtbar && Positionen::koAuswahlSetzbar(marker));
+    knopf(QStringLiteral("KO Auslosung entfernen"))
+        ->setVisible(m_koAuswahlSichtbar && Positionen::koAuswahlEntfernbar(marker));
+    QPushButton* gruppeInKo = knopf(QStringLiteral("Auslosen Gruppe in KO"));
+    gruppeInKo->setEnabled(m_bearbeiten && gewaehlt && !gruppeInKo->isHidden() &&
+                           Positionen(m_db, m_prompt).gruppeInKoMoeglich(aktuelleAuslosung(), amkd_id));
     artKnoepfeLegen();
 }
 
@@ -518,7 +575,11 @@ void AuslosungSeite::teilnehmerLesen() {
                               {t.qttr, t.anwesend ? QStringLiteral("ja") : QStringLiteral("nein"), t.name,
                                t.verein, t.gebiet, zahlText(t.grnr), zahlText(t.platz), zahlText(t.auswahl)},
                               false});
+    m_teilnehmerAuswahl.clear();
+    for (const ListenModell::Zeile& z : zeilen)
+        m_teilnehmerAuswahl.push_back(z.werte.value(7).toInt());
     m_teilnehmerModell->setzen(std::move(zeilen));
+    teilnehmerKnoepfe();
     const std::pair<int, int> spalte[] = {{1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}};
     for (const auto& [s, c] : spalte)
         if (s == sortierung)
@@ -624,6 +685,27 @@ void AuslosungSeite::auslosen() {
             return;
         setzen = *wahl;
     }
+    const int raster = m_raster->currentText().toInt();
+    laufen(*z, Auslosen::setzenAuswahl(z->sy_typ).value(setzen),
+           [&](Auslosen& service) { return service.auslosen(al_id, setzen, raster); });
+}
+
+void AuslosungSeite::gruppeInKo() {
+    const int al_id = aktuelleAuslosung();
+    const std::optional<AuslosungZeile> z = al_id ? m_auslosungen.lesen(al_id) : std::nullopt;
+    if (!z)
+        return;
+    GruppeInKoDialog d(m_prompt, this);
+    const std::optional<int> wahl = d.waehlen();
+    if (!wahl)
+        return;
+    const int raster = m_raster->currentText().toInt();
+    laufen(*z, Auslosen::gruppenSiegerAuswahl().value(*wahl),
+           [&](Auslosen& service) { return service.gruppeInKo(al_id, *wahl == 1, raster); });
+}
+
+void AuslosungSeite::laufen(const AuslosungZeile& z, const QString& setzen,
+                            const std::function<std::optional<AuslosungsLauf>(Auslosen&)>& lauf) {
     Auslosen service(m_db, m_prompt);
     service.fortschritt = [this](int prozent) {
         m_fortschritt->setValue(prozent);
@@ -632,26 +714,38 @@ void AuslosungSeite::auslosen() {
     m_fortschritt->setValue(0);
     m_warten->show();
     m_warten->repaint();
-    std::optional<AuslosungsLauf> lauf;
+    std::optional<AuslosungsLauf> ergebnis;
     try {
-        lauf = service.auslosen(al_id, setzen, m_raster->currentText().toInt());
+        ergebnis = lauf(service);
     } catch (...) {
         m_warten->hide();
         throw;
     }
     m_warten->hide();
     m_fortschritt->setValue(0);
-    if (!lauf)
+    if (!ergebnis)
         return;
-    m_letzterLauf = lauf->gruppen;
+    m_letzterLauf = ergebnis->gruppen;
+    m_nachRueckgaengig = false;
     // Re-read first: the main window's refresh writes the status bar too.
-    geaendert(al_id);
+    geaendert(z.al_id);
     if (m_hooks.status)
-        m_hooks.status(QStringLiteral("Zufallsstartwert: ") + QString::number(lauf->seed));
-    if (m_hooks.protokoll) {
-        const QStringList texte = Auslosen::setzenAuswahl(z->sy_typ);
-        m_hooks.protokoll(al_id, z->caption, setzen < texte.size() ? texte[setzen] : QString(), lauf->seed);
-    }
+        m_hooks.status(QStringLiteral("Zufallsstartwert: ") + QString::number(ergebnis->seed));
+    if (m_hooks.protokoll)
+        m_hooks.protokoll(z.al_id, z.caption, setzen, ergebnis->seed);
+}
+
+void AuslosungSeite::koAuswahl(bool setzen) {
+    const int al_id = aktuelleAuslosung();
+    const int zeile = aktuelleZeile(m_teilnehmer);
+    if (!al_id || zeile < 0)
+        return;
+    if (!Positionen(m_db, m_prompt).koAuswahl(al_id, m_teilnehmerModell->schluessel(zeile), setzen))
+        return;
+    geaendert(al_id);
+    const int n = m_teilnehmerModell->rowCount();
+    if (n > 0)
+        zeileWaehlen(m_teilnehmer, std::min(zeile, n - 1));
 }
 
 void AuslosungSeite::zuordnen() {
@@ -746,8 +840,10 @@ void AuslosungSeite::pruefen() {
 void AuslosungSeite::rueckgaengig() {
     if (m_letzterLauf.empty())
         return;
-    if (Auslosen(m_db, m_prompt).rueckgaengig(m_letzterLauf))
-        geaendert(aktuelleAuslosung());
+    if (!Auslosen(m_db, m_prompt).rueckgaengig(m_letzterLauf))
+        return;
+    m_nachRueckgaengig = true;
+    geaendert(aktuelleAuslosung());
 }
 
 } // namespace ralivo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/Auslosen.h"
 #include "draw/AuslosungTab.h"
 #include "draw/Auslosungen.h"
 #include "draw/Platzierung.h"
@@ -58,6 +59,10 @@ class AuslosungSeite : public QWidget {
     // "&Auslosen" through "Setzen nach Q-TTR", and "&Auslosen &Rückgängig" of the last run.
     void auslosen();
     void rueckgaengig();
+    // "&Auslosen Gruppe in KO" through "Gruppe - Platz 1 - KO setzen".
+    void gruppeInKo();
+    // "&KO Auslosung setzen" / "&KO Auslosung entfernen" for the participant selected.
+    void koAuswahl(bool setzen);
     // The manual operations on the selected position of the group shown.
     void zuordnen();
     void entfernen();
@@ -101,6 +106,11 @@ class AuslosungSeite : public QWidget {
     void nachPositionsAenderung(int al_id, std::optional<std::pair<int, int>> position);
     // The paired lock and out-of-competition buttons follow the selected position.
     void paareZeigen();
+    // The buttons that follow the participant selected in the list of unplaced ones.
+    void teilnehmerKnoepfe();
+    // An automatic run with the waiting panel; its seed goes to the status bar and the log.
+    void laufen(const AuslosungZeile& z, const QString& setzen,
+                const std::function<std::optional<AuslosungsLauf>(Auslosen&)>& lauf);
     // Re-reads the tab after a change and lets the main window follow.
     void geaendert(int al_id);
 
@@ -124,6 +134,10 @@ class AuslosungSeite : public QWidget {
     QLabel* m_ausStarterliste = nullptr; // players active in other draws, with their hints
     QLabel* m_inAuslosung = nullptr;
     bool m_sperrenSichtbar = false, m_ausserSichtbar = false;
+    bool m_bearbeiten = false;            // positions may be edited: a draw with a field, not active
+    bool m_koAuswahlSichtbar = false;     // a knockout draw with its field, depending on another draw
+    bool m_nachRueckgaengig = false;      // "&Auslosen &Rückgängig" ran on the draw shown
+    std::vector<int> m_teilnehmerAuswahl; // marker in the draw depended on, per row of the list
     QLabel* m_rasterText = nullptr;
     QWidget* m_warten = nullptr;
     QProgressBar* m_fortschritt = nullptr;

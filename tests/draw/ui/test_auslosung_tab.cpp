@@ -19,11 +19,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
@@ -444,7 +446,10 @@ TEST_F(AuslosungTabTest, KnockoutFieldOptionsAndActiveDraw) {
     EXPECT_FALSE(knopf("Auslosen")->isEnabled());
     EXPECT_FALSE(knopf("Spieler tauschen")->isEnabled());
     EXPECT_FALSE(knopf("KO-Feld Konfiguration")->isEnabled());
-    EXPECT_TRUE(knopf("Freilos setzen")->isEnabled());
+    // Byes change the field: only until the draw is active. A free position may still be filled.
+    EXPECT_FALSE(knopf("Freilos setzen")->isEnabled());
+    EXPECT_FALSE(knopf("Freilos löschen")->isEnabled());
+    EXPECT_TRUE(knopf("Spieler zuordnen")->isEnabled());
     EXPECT_TRUE(knopf("Optionen")->isEnabled());
     tab()->aktivSchalter()->click();
     EXPECT_TRUE(knopf("Auslosen")->isEnabled());
@@ -508,12 +513,18 @@ TEST_F(AuslosungTabTest, DrawThroughTheSeedingDialogAndUndo) {
     // The seeds were placed before the placement and stay.
     knopf("Auslosen Rückgängig")->click();
     EXPECT_EQ(feld(belegt), 4);
+    // Right after the undo no single position is removed, whichever is selected.
+    EXPECT_FALSE(knopf("Spieler löschen")->isEnabled());
+    tab()->positionen()->setCurrentIndex(tab()->positionen()->model()->index(0, 0));
+    EXPECT_FALSE(knopf("Spieler löschen")->isEnabled());
+    EXPECT_TRUE(knopf("Spieler tauschen")->isEnabled());
     EXPECT_EQ(feld("SELECT COUNT(*) FROM al_starterfeld WHERE amkd_id > 0 AND posnr = 1"), 4);
     EXPECT_EQ(tab()->teilnehmer()->model()->rowCount(), 16);
 
     imDialog({ok});
     knopf("Auslosen")->click();
     EXPECT_EQ(feld(belegt), 20);
+    EXPECT_TRUE(knopf("Spieler löschen")->isEnabled());
     w->db().exec("UPDATE al_conf SET al_freigabe = 1 WHERE al_id = :a", {{":a", al}});
     tab()->zeigeTurnier(1, al);
     for (const char* k : {"Auslosen", "Auslosen Rückgängig", "Spieler löschen", "Spieler tauschen",
@@ -638,7 +649,11 @@ TEST_F(AuslosungTabTest, CheckDialogMarkersAndActiveElsewhereLabels) {
     knopf("Auslosung prüfen")->click();
     EXPECT_TRUE(neue().isEmpty());
 
-    // Markers: 2 maroon, 3 teal, 5 purple, all bold.
+    // Markers: 2 maroon, 3 teal, 5 purple, all bold; the legend in the same colours.
+    const QString legende[] = {
+        "Spieler/Doppel ggf.  nicht optimal gesetzt", "Spieler/Doppel gleicher Verein (1.Spiel) !",
+        "Spieler/Doppel ggf.  nicht optimal gesetzt; Spieler/Doppel gleicher Verein (1.Spiel) !"};
+    int n = 0;
     const std::pair<int, QColor> farben[] = {
         {2, QColor(0x80, 0x00, 0x00)}, {3, QColor(0x00, 0x80, 0x80)}, {5, QColor(0x80, 0x00, 0x80)}};
     for (const auto& [auswahl, farbe] : farben) {
@@ -648,5 +663,143 @@ TEST_F(AuslosungTabTest, CheckDialogMarkersAndActiveElsewhereLabels) {
         const QModelIndex i = tab()->positionen()->model()->index(0, 1);
         EXPECT_EQ(i.data(Qt::ForegroundRole).value<QColor>(), farbe) << auswahl;
         EXPECT_TRUE(i.data(Qt::FontRole).value<QFont>().bold()) << auswahl;
+        auto* l = tab()->findChild<QLabel*>(QString("legende%1").arg(auswahl));
+        ASSERT_TRUE(l) << auswahl;
+        l->ensurePolished();
+        EXPECT_TRUE(l->isVisibleTo(tab()));
+        EXPECT_EQ(l->text(), legende[n++]);
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), farbe) << auswahl;
+        EXPECT_TRUE(l->font().bold()) << auswahl;
     }
+}
+
+// A knockout draw that depends on a group draw: the selection buttons follow the marker of the
+// participant chosen, "&Auslosen Gruppe in KO" needs a selection in his group and runs through
+// "Gruppe - Platz 1 - KO setzen" with its seed reported; "Auslosung prüfen" insists on the group.
+TEST_F(AuslosungTabTest, KnockoutFromGroupsThroughTheTab) {
+    Db& db = w->db();
+    AuslosungDaten g;
+    g.kn_id = 1;
+    g.sy_typ = 1;
+    const int rg = Auslosungen(db, prompt).neu(g).value();
+    db.exec("UPDATE al_conf SET alanz = 8 WHERE al_id = :a", {{":a", rg}});
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(Systemfelder(db, prompt).gruppeNeu(rg, {std::nullopt, 4, std::nullopt, std::nullopt}));
+    // Entries 1…4 finished group 1 and 5…8 group 2 in this order; group 1 sends two.
+    for (int k = 1; k <= 8; ++k)
+        db.exec(
+            "UPDATE al_starterfeld SET amkd_id = :k, grnr = :g, platz = :p, auswahl = :m WHERE posnr = :p "
+            "AND syf_id = (SELECT syf_id FROM al_systemfeld WHERE al_id = :a AND grnr = :g)",
+            {{":k", k},
+             {":g", (k - 1) / 4 + 1},
+             {":p", (k - 1) % 4 + 1},
+             {":m", k <= 2 ? 1 : 0},
+             {":a", rg}});
+    AuslosungDaten d;
+    d.kn_id = 1;
+    d.sy_typ = 2;
+    d.alanz = 4;
+    const int ko = Auslosungen(db, prompt).neu(d).value();
+    db.exec("UPDATE al_conf SET altyp = :g WHERE al_id = :k", {{":g", rg}, {":k", ko}});
+    ASSERT_TRUE(Systemfelder(db, prompt).koFeld(ko, kKo4));
+    klickAuf("Stadtmeisterschaft");
+    tab()->zeigeTurnier(1, ko);
+    ASSERT_EQ(tab()->aktuelleAuslosung(), ko);
+
+    QTableView* tn = tab()->teilnehmer();
+    const auto waehle = [tn](int zeile) { tn->setCurrentIndex(tn->model()->index(zeile, 0)); };
+    const auto gezeigt = [this] {
+        QStringList out;
+        for (const char* k : {"Auslosen Gruppe in KO", "KO Auslosung setzen", "KO Auslosung entfernen"})
+            if (knopf(k)->isVisibleTo(tab()))
+                out << QString::fromUtf8(k) + (knopf(k)->isEnabled() ? "" : " (aus)");
+        return out;
+    };
+    // Rows by name: Adler (1), Bauer (2), …, Eber (5), Fink (6).
+    waehle(4);
+    EXPECT_EQ(gezeigt(), (QStringList{"Auslosen Gruppe in KO (aus)", "KO Auslosung setzen"}));
+    waehle(0);
+    EXPECT_EQ(gezeigt(), (QStringList{"Auslosen Gruppe in KO", "KO Auslosung entfernen"}));
+    for (int zeile : {4, 5}) {
+        waehle(zeile);
+        knopf("KO Auslosung setzen")->click();
+    }
+    waehle(5);
+    EXPECT_EQ(gezeigt(), (QStringList{"Auslosen Gruppe in KO", "KO Auslosung entfernen"}));
+    knopf("KO Auslosung entfernen")->click();
+    EXPECT_EQ(feld("SELECT COUNT(*) FROM al_starterfeld WHERE auswahl = 1"), 3);
+    waehle(5);
+    knopf("KO Auslosung setzen")->click();
+    EXPECT_EQ(feld("SELECT COUNT(*) FROM al_starterfeld WHERE auswahl = 1"), 4);
+    EXPECT_TRUE(neue().isEmpty());
+
+    const int syf = db.count("SELECT syf_id FROM al_systemfeld WHERE al_id = :a", {{":a", ko}});
+    const auto feldBelegung = [&] {
+        QStringList out;
+        Query q = db.prepare("SELECT amkd_id FROM al_starterfeld WHERE syf_id = :f ORDER BY posnr");
+        q.bind(":f", syf).exec();
+        while (q.next())
+            out << q.toString(0);
+        return out.join('|');
+    };
+    waehle(0);
+    imDialog({titel("Gruppe - Platz 1 - KO setzen"),
+              [](QDialog* dlg) {
+                  auto* rahmen = dlg->findChild<QGroupBox*>("rahmen");
+                  ASSERT_TRUE(rahmen);
+                  EXPECT_EQ(rahmen->title(), "Setzen Gruppen 1.");
+                  auto* gruppe = dlg->findChild<QRadioButton*>("nachGruppe");
+                  auto* wertung = dlg->findChild<QRadioButton*>("nachWertung");
+                  ASSERT_TRUE(gruppe && wertung);
+                  EXPECT_EQ(gruppe->text(), "Platz 1  nach Gruppe Nummerierung");
+                  EXPECT_EQ(wertung->text(), "Platz 1 nach Q-TTR");
+                  EXPECT_TRUE(gruppe->isChecked());
+              },
+              abbrechen});
+    knopf("Auslosen Gruppe in KO")->click();
+    EXPECT_EQ(feldBelegung(), "0|0|0|0");
+
+    // Winner 5 (1185) before winner 1 (1037); each runner-up goes away from his group's winner.
+    imDialog({[](QDialog* dlg) { dlg->findChild<QRadioButton*>("nachWertung")->setChecked(true); }, ok});
+    knopf("Auslosen Gruppe in KO")->click();
+    EXPECT_TRUE(neue().isEmpty());
+    EXPECT_EQ(feldBelegung(), "5|2|6|1");
+    EXPECT_FALSE(tab()->findChild<QWidget*>("warten")->isVisible());
+    const QString status = w->statusPanel(0)->text();
+    ASSERT_TRUE(status.startsWith("Zufallsstartwert: ")) << status.toStdString();
+    QFile log(tmp.filePath("rlv_auslosung.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList zeilen = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 1);
+    EXPECT_TRUE(zeilen[0].endsWith(QString(";%1;").arg(ko) + tab()->auswahl()->currentText() +
+                                   ";Platz 1 nach Q-TTR;" + status.mid(18)))
+        << zeilen[0].toStdString();
+
+    // The check of a dependent knockout draw offers place and group; the group is a must.
+    imDialog({titel("Auslosung prüfen"),
+              [](QDialog* dlg) {
+                  auto* l = dlg->findChild<QListWidget*>("punkte");
+                  ASSERT_TRUE(l);
+                  ASSERT_EQ(l->count(), 9);
+                  EXPECT_EQ(l->item(7)->text(), "Platz");
+                  EXPECT_TRUE(l->item(7)->flags() & Qt::ItemIsEnabled);
+                  EXPECT_EQ(l->item(7)->checkState(), Qt::Unchecked);
+                  EXPECT_EQ(l->item(8)->text(), "Gruppe");
+                  EXPECT_FALSE(l->item(8)->flags() & Qt::ItemIsEnabled);
+                  EXPECT_EQ(l->item(8)->checkState(), Qt::Checked);
+                  auto* hinweis = dlg->findChild<QLabel*>("hinweis");
+                  EXPECT_TRUE(hinweis->isVisibleTo(dlg));
+                  EXPECT_EQ(hinweis->text(), "Rangliste in KO -> Gruppe ist Pflicht");
+                  EXPECT_EQ(hinweis->palette().color(QPalette::WindowText), QColor(Qt::red));
+                  l->item(7)->setCheckState(Qt::Checked);
+              },
+              ok});
+    knopf("Auslosung prüfen")->click();
+    EXPECT_TRUE(neue().isEmpty());
+    // Entries 5 and 2 share club 3 in the first half: both flagged.
+    EXPECT_EQ(db.count("SELECT COUNT(*) FROM al_starterfeld WHERE syf_id = :f AND auswahl = 2 AND posnr <= 2",
+                       {{":f", syf}}),
+              2);
+    EXPECT_EQ(
+        db.count("SELECT COUNT(*) FROM al_starterfeld WHERE syf_id = :f AND auswahl <> 0", {{":f", syf}}), 2);
 }
