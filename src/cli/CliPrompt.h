@@ -28,6 +28,10 @@ class CliPrompt : public Prompt {
         return {};
     }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    int choice(const Auswahl& auswahl) override {
+        print(auswahl.feld);
+        return -1;
+    }
 
     static void print(const QString& text) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());

@@ -94,6 +94,9 @@ const char* const kUsage =
     "  match-check DB [T_ID]               Spiele und Tischbelegung prüfen\n"
     "  match-op DB T_ID --workstation N [--yes] reset ERG | reset-field SYF_ID | betrieb-ein AL_ID |\n"
     "           betrieb-aus AL_ID | lock ERG | result ERG SG SV [--winner 1|2] | result-cancel ERG\n"
+    "  job-post DB T_ID --workstation N AKTION [ID] [--satzerg TEXT] [--raw] | ... - "
+    "(AKTION\\tID[\\tSATZERG] je Zeile)\n"
+    "  job-list DB T_ID [--pending]        Jobs des Turniers\n"
     "  handicaps DB | handicap-show DB VG_ID   Vorgabeturniere, Klassen und Punkteraster\n"
     "  handicap-new DB NAME [--doppel hoechster|mittelwert] | handicap-change DB VG_ID NAME [--doppel ...]\n"
     "  handicap-delete DB VG_ID\n"
@@ -254,6 +257,8 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("umpire-status"), cmdUmpireStatus},
         {QStringLiteral("match-check"), cmdMatchCheck},
         {QStringLiteral("match-op"), cmdMatchOp},
+        {QStringLiteral("job-post"), cmdJobPost},
+        {QStringLiteral("job-list"), cmdJobList},
         {QStringLiteral("handicaps"), cmdHandicaps},
         {QStringLiteral("handicap-new"), cmdHandicapNew},
         {QStringLiteral("handicap-change"), cmdHandicapChange},

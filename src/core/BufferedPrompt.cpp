@@ -24,6 +24,10 @@ QString BufferedPrompt::openFileName(const QString& title, const QString&, const
     frage(title);
 }
 
+int BufferedPrompt::choice(const Auswahl& auswahl) {
+    frage(auswahl.feld);
+}
+
 void BufferedPrompt::replay() {
     auto meldungen = std::move(m_meldungen);
     m_meldungen.clear();

@@ -23,6 +23,7 @@ class BufferedPrompt : public Prompt {
     QString saveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
                          const QString& proposedPath) override;
     QString openFileName(const QString& title, const QString& filter, const QString& startDir) override;
+    int choice(const Auswahl& auswahl) override;
 
     // Shows what was collected, in order, and forgets it.
     void replay();

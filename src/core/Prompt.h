@@ -2,11 +2,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace ralivo {
 
 // The only way a service talks to the user. The GUI answers with message boxes,
 // tests with a script, ralivo-cli with stderr and fixed answers.
+// A choice from a list, shown with the facts it is about.
+struct Auswahl {
+    QString titel;
+    std::vector<std::pair<QString, QString>> angaben; // label, value
+    QString feld;                                     // label of the list ("Neuer Tisch:")
+    QStringList eintraege;
+};
+
 class Prompt {
   public:
     enum class Answer { Ok, Cancel, Yes, No };
@@ -27,6 +37,11 @@ class Prompt {
     virtual QString saveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
                                  const QString& proposedPath) = 0;
     virtual QString openFileName(const QString& title, const QString& filter, const QString& startDir) = 0;
+    // Index of the chosen entry, -1 for Cancel (also where nobody can choose).
+    virtual int choice(const Auswahl& auswahl) {
+        (void)auswahl;
+        return -1;
+    }
 };
 
 } // namespace ralivo

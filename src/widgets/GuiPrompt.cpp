@@ -1,5 +1,7 @@
 #include "widgets/GuiPrompt.h"
 
+#include "operation/ui/TischSrDialog.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -57,6 +59,10 @@ QString GuiPrompt::saveFileName(const QString& title, const QString& filter, con
 
 QString GuiPrompt::openFileName(const QString& title, const QString& filter, const QString& startDir) {
     return QFileDialog::getOpenFileName(m_parent, title, startDir, filter);
+}
+
+int GuiPrompt::choice(const Auswahl& auswahl) {
+    return TischSrDialog::waehlen(*this, auswahl, m_parent);
 }
 
 } // namespace ralivo

@@ -21,6 +21,7 @@ class GuiPrompt : public Prompt {
     QString saveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
                          const QString& proposedPath) override;
     QString openFileName(const QString& title, const QString& filter, const QString& startDir) override;
+    int choice(const Auswahl& auswahl) override;
 
   private:
     QWidget* m_parent;

@@ -27,6 +27,8 @@ ScriptPrompt::~ScriptPrompt() {
         ADD_FAILURE() << "scripted answer never asked for: " << name(s.answer);
     for (const QString& f : m_files)
         ADD_FAILURE() << "scripted file never asked for: " << f.toStdString();
+    for (const auto& c : m_choices)
+        ADD_FAILURE() << "scripted choice never asked for: " << c.first;
 }
 
 QStringList ScriptPrompt::texts() const {
@@ -62,6 +64,20 @@ QString ScriptPrompt::nextFile(const char* kind, const QString& title) {
     const QString f = m_files.front();
     m_files.pop_front();
     return f;
+}
+
+int ScriptPrompt::choice(const Auswahl& auswahl) {
+    record("choice", auswahl.feld);
+    m_offered.push_back(auswahl);
+    if (m_choices.empty()) {
+        ADD_FAILURE() << "unscripted choice: " << auswahl.feld.toStdString();
+        return -1;
+    }
+    auto c = std::move(m_choices.front());
+    m_choices.pop_front();
+    if (c.second)
+        c.second();
+    return c.first;
 }
 
 bool ScriptPrompt::confirm(const QString& text) {

@@ -38,6 +38,10 @@ class ScriptPrompt : public Prompt {
     // Scripted answers, taken in order.
     void answer(Answer a, Action action = {}) { m_answers.push_back({a, std::move(action)}); }
     void answerFile(const QString& path) { m_files.push_back(path); }
+    // Index of the entry a choice takes, -1 for Cancel.
+    void answerChoice(int index, Action action = {}) { m_choices.push_back({index, std::move(action)}); }
+    // The choices offered, in order.
+    const std::vector<Auswahl>& choices() const { return m_offered; }
 
     const std::vector<Entry>& log() const { return m_log; }
     QStringList texts() const;
@@ -53,6 +57,7 @@ class ScriptPrompt : public Prompt {
     QString saveFileName(const QString& title, const QString& filter, const QString& defaultSuffix,
                          const QString& proposedPath) override;
     QString openFileName(const QString& title, const QString& filter, const QString& startDir) override;
+    int choice(const Auswahl& auswahl) override;
 
   private:
     struct Scripted {
@@ -66,6 +71,8 @@ class ScriptPrompt : public Prompt {
     const Db* m_db = nullptr;
     std::deque<Scripted> m_answers;
     std::deque<QString> m_files;
+    std::deque<std::pair<int, Action>> m_choices;
+    std::vector<Auswahl> m_offered;
     std::vector<Entry> m_log;
 };
 
