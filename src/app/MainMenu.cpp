@@ -55,8 +55,16 @@ void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetri
     for (const char* t : {"Datenbank &wechseln", "&Neue Datenbank anlegen", "Datenbank &Sicherung"})
         disabled(einst, t);
     einst->addSeparator();
-    for (const char* t : {"&TCP Server", "Anwender &Lokale IP"})
-        disabled(einst, t);
+    const std::pair<const char*, const std::function<void()>*> netz[] = {
+        {"&TCP Server", &hooks.tcpServer}, {"Anwender &Lokale IP", &hooks.lokaleIp}};
+    for (const auto& [t, hook] : netz) {
+        QAction* a = einst->addAction(QString::fromUtf8(t));
+        a->setObjectName(QString::fromUtf8(t).remove(u'&'));
+        if (*hook)
+            QObject::connect(a, &QAction::triggered, owner, *hook);
+        else
+            a->setEnabled(false);
+    }
     einst->addSeparator();
     disabled(einst, "W&EBTOOL Konfigurationsdatei erstellen");
     disabled(einst, "&Drucker SR-Zettel");

@@ -17,6 +17,8 @@ struct Hooks {
     std::function<void()> spielsysteme;
     std::function<void()> halleTische;
     std::function<void()> vorgabeturnier;
+    std::function<void()> tcpServer;
+    std::function<void()> lokaleIp;
 };
 void build(QMenuBar* bar, QWidget* owner, const Hooks& hooks, QMenu*& spielbetriebMenu,
            QAction*& spielbetrieb);

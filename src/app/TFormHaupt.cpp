@@ -16,6 +16,12 @@
 #include "draw/AuslosungProtokoll.h"
 #include "draw/ui/AuslosungSeite.h"
 #include "network/ClientRegistry.h"
+#include "network/Erreichbarkeit.h"
+#include "network/TcpKonfiguration.h"
+#include "network/TcpServer.h"
+#include "network/ui/TFormLocalIp.h"
+#include "network/ui/TFormTCPServer.h"
+#include "network/ui/TcpCheckAblauf.h"
 #include "tournament/TurnierAnzeige.h"
 #include "tournament/TurnierKopf.h"
 #include "tournament/TurnierStatus.h"
@@ -64,6 +70,9 @@ TFormHaupt::TFormHaupt(const AppPaths& paths, Settings& settings, Prompt& prompt
             progress(p);
     };
     setWindowTitle(QStringLiteral("Tischtennis Ralivo 5.0"));
+    m_tcpServer = new TcpServer(this);
+    m_eigeneErreichbarkeit = std::make_unique<Erreichbarkeit>();
+    m_tcpCheck = new TcpCheckAblauf(m_db, m_prompt, *m_eigeneErreichbarkeit, this);
     step(10);
     buildMenu();
     step(30);
@@ -75,7 +84,15 @@ TFormHaupt::TFormHaupt(const AppPaths& paths, Settings& settings, Prompt& prompt
     step(100);
 }
 
-TFormHaupt::~TFormHaupt() = default;
+TFormHaupt::~TFormHaupt() {
+    // The check's probes refer to the stand-in: they go first.
+    delete m_tcpCheck;
+}
+
+void TFormHaupt::setErreichbarkeit(Erreichbarkeit& erreichbarkeit) {
+    delete m_tcpCheck;
+    m_tcpCheck = new TcpCheckAblauf(m_db, m_prompt, erreichbarkeit, this);
+}
 
 void TFormHaupt::buildMenu() {
     MainMenu::Hooks hooks;
@@ -83,6 +100,8 @@ void TFormHaupt::buildMenu() {
     hooks.spielsysteme = befehlVon([this] { spielsysteme(); });
     hooks.halleTische = befehlVon([this] { halleTische(); });
     hooks.vorgabeturnier = befehlVon([this] { vorgabeturnier(); });
+    hooks.tcpServer = befehlVon([this] { tcpServerDialog(); });
+    hooks.lokaleIp = befehlVon([this] { lokaleIpDialog(); });
     MainMenu::build(menuBar(), this, hooks, m_spielbetriebMenu, m_spielbetrieb);
 }
 
@@ -136,13 +155,6 @@ void TFormHaupt::buildCentral() {
     m_kopf = new TurnierKopfAnsicht;
     rightLayout->addWidget(m_kopf);
 
-    auto* wartenPanel = new QWidget;
-    auto* wl = new QVBoxLayout(wartenPanel);
-    wl->addWidget(new QLabel(QStringLiteral("Bitte Warten!")));
-    wl->addWidget(new QLabel(
-        QStringLiteral("Prüfung auf weitere Anwender die über das Netzwerk erreicht werden können läuft!")));
-    wartenPanel->hide();
-    rightLayout->addWidget(wartenPanel);
     rightLayout->addWidget(buildPages(), 1);
 
     splitter->addWidget(right);
@@ -307,6 +319,9 @@ void TFormHaupt::showEvent(QShowEvent* e) {
                 m_prompt, [this] { startconnect(); }, [this] { nachFehlstart(); });
             if (!m_appclose)
                 m_timerMainForm->start();
+            // The other workstations are checked once the start-up is through.
+            if (!m_appclose && m_connected)
+                m_tcpCheck->starten(m_qzUserId);
         });
     }
 }
@@ -345,6 +360,8 @@ void TFormHaupt::startconnect() {
 }
 
 void TFormHaupt::NeuTurnierDB() {
+    // No probe is answered while the tables change.
+    m_tcpServer->stoppen();
     Tabellen_Aenderung(m_db);
     const auto reg =
         ClientRegistry::UserDB(m_db, m_prompt, ClientRegistry::eigeneAdresse(m_paths.localIpFile()));
@@ -354,7 +371,9 @@ void TFormHaupt::NeuTurnierDB() {
     }
     m_connected = true;
     m_qzUserId = reg->user_id;
+    m_qzUserIp = reg->ip;
     m_aktturnier = reg->aktturnier;
+    TcpKonfiguration::TCP_Server(m_db, *m_tcpServer, m_qzUserId, m_qzUserIp);
     onTimerUser();
 
     TurnierAnzeige anzeige(m_db, m_clock);
@@ -444,6 +463,20 @@ void TFormHaupt::vorgabeturnier() {
     if (!m_connected)
         return;
     TFormVorgabeturnier dlg(m_db, m_prompt, this);
+    dlg.exec();
+}
+
+void TFormHaupt::tcpServerDialog() {
+    if (!m_connected)
+        return;
+    TFormTCPServer dlg(
+        m_db, m_prompt, *m_tcpServer, m_qzUserId, m_qzUserIp, [this] { m_tcpCheck->starten(m_qzUserId); },
+        this);
+    dlg.exec();
+}
+
+void TFormHaupt::lokaleIpDialog() {
+    TFormLocalIp dlg(m_prompt, m_paths.localIpFile(), this);
     dlg.exec();
 }
 
@@ -567,6 +600,7 @@ QString TFormHaupt::headerValue(const QString& caption) const {
 void TFormHaupt::closeEvent(QCloseEvent* e) {
     if (m_connected && !m_appclose && (m_db.isPostgres() || QFileInfo::exists(m_dbpath)))
         befehl(m_prompt, [this] { ClientRegistry::abmelden(m_db, m_qzUserId, m_aktturnier); });
+    m_tcpServer->stoppen();
     m_timer2->stop();
     m_timerUser->stop();
     fensterSpeichern(this, kAnsicht);

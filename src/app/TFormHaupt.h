@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QChart;
@@ -23,6 +24,9 @@ namespace ralivo {
 
 class Clock;
 class AuslosungSeite;
+class Erreichbarkeit;
+class TcpCheckAblauf;
+class TcpServer;
 class DoppelTab;
 class KonfigurationTab;
 class Prompt;
@@ -59,6 +63,9 @@ class TFormHaupt : public QMainWindow {
     void spielsysteme();
     void halleTische();
     void vorgabeturnier();
+    // "TCP Server" and "Anwender Lokale IP" of the settings menu, modal.
+    void tcpServerDialog();
+    void lokaleIpDialog();
     QDialog* datenCenterOffen() const { return m_datenCenterOffen; }
     // Replaces what "&Datencenter" of the tournament window opens.
     void setDatencenter(std::function<void(int v_id)> datencenter);
@@ -66,6 +73,11 @@ class TFormHaupt : public QMainWindow {
     Db& db() { return m_db; }
     int aktturnier() const { return m_aktturnier; }
     int qzUserId() const { return m_qzUserId; }
+    const QString& qzUserIp() const { return m_qzUserIp; }
+    TcpServer& tcpServer() { return *m_tcpServer; }
+    TcpCheckAblauf* tcpCheck() const { return m_tcpCheck; }
+    // Probes and pings of the reachability check (tests put a stand-in here).
+    void setErreichbarkeit(Erreichbarkeit& erreichbarkeit);
     bool appclose() const { return m_appclose; }
     const QString& dbpath() const { return m_dbpath; }
     bool tabVisible(Tab tab) const;
@@ -120,6 +132,7 @@ class TFormHaupt : public QMainWindow {
     QString m_dbpath;
     int m_aktturnier = 0;
     int m_qzUserId = 0;
+    QString m_qzUserIp;
     bool m_appclose = false;
     bool m_tcpcheck = true;
     bool m_connected = false;
@@ -148,6 +161,11 @@ class TFormHaupt : public QMainWindow {
     QTimer* m_timer2 = nullptr;
     QTimer* m_timerUser = nullptr;
     QTimer* m_timerMainForm = nullptr;
+
+    // Network: the own server and the check of the other workstations.
+    TcpServer* m_tcpServer = nullptr;
+    std::unique_ptr<Erreichbarkeit> m_eigeneErreichbarkeit;
+    TcpCheckAblauf* m_tcpCheck = nullptr;
 };
 
 } // namespace ralivo

@@ -113,6 +113,12 @@ const char* const kUsage =
     "  table-lock DB TS_ID | table-unlock DB TS_ID | table-online DB TS_ID on|off [USER PASSWD]\n"
     "  hall-raster DB HAB_ID | hall-picture DB HAB_ID [--png FILE]   Raster bzw. Bild eines Aufbaus\n"
     "  hall-export DB FILE [HAB_ID ...] | hall-import DB FILE [--list | HAB_ID ...]\n"
+    "  workstation-register DB IP | workstation-deregister DB N   Anwender an- bzw. abmelden\n"
+    "  workstations DB [--active]          Anwender ausgeben\n"
+    "  tcp-config DB PORT                  Start-Portnr. aller Anwender setzen\n"
+    "  probe DB N                          Anwender N prüfen (TCP oder Ping)\n"
+    "  client-check DB --workstation N [--deactivate all|ID,ID...]   nicht erreichbare Anwender\n"
+    "  deactivate DB N [--yes]             Anwender N und seine Jobs deaktivieren\n"
     "DB ist eine SQLite-Datei oder postgresql://benutzer@host:port/datenbank";
 
 DbDescriptor descriptorOf(const QString& text) {
@@ -288,6 +294,13 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("hall-picture"), cmdHallPicture},
         {QStringLiteral("hall-export"), cmdHallExport},
         {QStringLiteral("hall-import"), cmdHallImport},
+        {QStringLiteral("workstation-register"), cmdWorkstationRegister},
+        {QStringLiteral("workstation-deregister"), cmdWorkstationDeregister},
+        {QStringLiteral("workstations"), cmdWorkstations},
+        {QStringLiteral("tcp-config"), cmdTcpConfig},
+        {QStringLiteral("probe"), cmdProbe},
+        {QStringLiteral("client-check"), cmdClientCheck},
+        {QStringLiteral("deactivate"), cmdDeactivate},
     };
     if (args.isEmpty())
         throw ArgumentError();

@@ -134,5 +134,12 @@ int cmdJobPost(const QStringList& args, QTextStream& out);
 int cmdJobList(const QStringList& args, QTextStream& out);
 int cmdHallExport(const QStringList& args, QTextStream& out);
 int cmdHallImport(const QStringList& args, QTextStream& out);
+int cmdWorkstationRegister(const QStringList& args, QTextStream& out);
+int cmdWorkstationDeregister(const QStringList& args, QTextStream& out);
+int cmdWorkstations(const QStringList& args, QTextStream& out);
+int cmdTcpConfig(const QStringList& args, QTextStream& out);
+int cmdProbe(const QStringList& args, QTextStream& out);
+int cmdClientCheck(const QStringList& args, QTextStream& out);
+int cmdDeactivate(const QStringList& args, QTextStream& out);
 
 } // namespace ralivo::cli

@@ -61,9 +61,13 @@ std::optional<Registrierung> UserDB(Db& db, Prompt& prompt, const QString& ip) {
             return std::nullopt;
         r.user_id = *id;
         r.aktturnier = 0;
+        // Every row holds the same start port: a new one takes that of the others.
+        const int port = db.count(QStringLiteral("SELECT COALESCE(MAX(tcp_port), 51120) FROM qz_user"));
         db.exec(QStringLiteral("INSERT INTO qz_user (user_id, ip, status, aktturnier, tcp_port, tcp_server) "
-                               "VALUES (:u, :ip, 1, 0, 51120, 0)"),
-                {{QStringLiteral(":u"), r.user_id}, {QStringLiteral(":ip"), ip}});
+                               "VALUES (:u, :ip, 1, 0, :port, 0)"),
+                {{QStringLiteral(":u"), r.user_id},
+                 {QStringLiteral(":ip"), ip},
+                 {QStringLiteral(":port"), port}});
     }
     jobsInaktiverSchliessen(db, r.aktturnier);
     tx.commit();
