@@ -42,6 +42,8 @@ const char* const kUsage =
     "  booking-cancel DB RECH_ID | booking-cancel-entries DB AM_ID:KN_ID... [--date D] [--time T]\n"
     "  generate DB --regions N --clubs N --players N [--seed S]   Stammdaten erzeugen\n"
     "  generate-day DB --tables N --groups G --size P [--doubles] [--seed S]   Spieltag erzeugen\n"
+    "  job-run DB T_ID --workstation N --for SECONDS [--until-idle] [--yes] [--poll MS]\n"
+    "           [--wait-step MS] [--wait-steps K] [--no-push] [--no-tcp] [--stay-registered]\n"
     "  systems DB          Spielsysteme ausgeben\n"
     "  system DB SY_ID     Spiele eines Spielsystems ausgeben\n"
     "  rounds DB SY_ID     Runden eines Spielsystems ausgeben\n"
@@ -232,6 +234,7 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("booking-cancel-entries"), cmdBookingCancelEntries},
         {QStringLiteral("generate"), cmdGenerate},
         {QStringLiteral("generate-day"), cmdGenerateDay},
+        {QStringLiteral("job-run"), cmdJobRun},
         {QStringLiteral("systems"), cmdSystems},
         {QStringLiteral("system"), cmdSystem},
         {QStringLiteral("rounds"), cmdRounds},

@@ -54,6 +54,7 @@ int cmdBookingCancel(const QStringList& args, QTextStream& out);
 int cmdBookingCancelEntries(const QStringList& args, QTextStream& out);
 int cmdGenerate(const QStringList& args, QTextStream& out);
 int cmdGenerateDay(const QStringList& args, QTextStream& out);
+int cmdJobRun(const QStringList& args, QTextStream& out);
 int cmdSystems(const QStringList& args, QTextStream& out);
 int cmdSystem(const QStringList& args, QTextStream& out);
 int cmdRounds(const QStringList& args, QTextStream& out);
