@@ -67,7 +67,8 @@ class Arbeitsplatz : public QObject {
     };
 
     Arbeitsplatz(Db& db, QTextStream& out, const Optionen& o)
-        : m_db(db), m_out(out), m_o(o), m_prompt(o.ja), m_jobs(db, m_prompt, systemClock(), o.t_id, o.user_id),
+        : m_db(db), m_out(out), m_o(o), m_prompt(o.ja),
+          m_jobs(db, m_prompt, systemClock(), o.t_id, o.user_id),
           m_protokoll(Protokoll::ordner(db.descriptor(), AppPaths::standard()), systemClock(), o.t_id,
                       db.scalar(QStringLiteral("SELECT tn_srz FROM turniere WHERE t_id = :t"),
                                 {{QStringLiteral(":t"), o.t_id}})
@@ -77,8 +78,7 @@ class Arbeitsplatz : public QObject {
           m_treiber(db, m_prompt, m_ausfuehrung, m_erreichbarkeit, o.t_id, o.user_id, o.takt) {}
 
     int laufen() {
-        Query q = m_db.prepare(
-            QStringLiteral("SELECT ip, status, tcp_port FROM qz_user WHERE user_id = :u"));
+        Query q = m_db.prepare(QStringLiteral("SELECT ip, status, tcp_port FROM qz_user WHERE user_id = :u"));
         q.bind(QStringLiteral(":u"), m_o.user_id).exec();
         if (!q.next())
             throw Refusal(QStringLiteral("Anwender %1 ist nicht registriert.").arg(m_o.user_id));
@@ -103,9 +103,10 @@ class Arbeitsplatz : public QObject {
                                   .toInt())});
 
         // As the operation window opens: own update jobs go, everything is reloaded anyway.
-        m_db.exec(QStringLiteral("DELETE FROM sb_jobsteuerung WHERE user_id = :u AND t_id = :t AND status = 0 AND "
-                                 "aktion_id > 300"),
-                  u);
+        m_db.exec(
+            QStringLiteral("DELETE FROM sb_jobsteuerung WHERE user_id = :u AND t_id = :t AND status = 0 AND "
+                           "aktion_id > 300"),
+            u);
         m_liste.Tischbelegung_laden(m_db);
         m_flags = m_jobs.TurniersteuerungStatus();
 
@@ -122,7 +123,8 @@ class Arbeitsplatz : public QObject {
         });
         connect(&m_treiber, &Jobtreiber::geprobt, this,
                 [this](int user_id, const QString& ip, quint16 p, ProbeErgebnis e) {
-                    spur({QStringLiteral("probe"), QString::number(user_id), ip, QString::number(p), probeText(e)});
+                    spur({QStringLiteral("probe"), QString::number(user_id), ip, QString::number(p),
+                          probeText(e)});
                 });
         connect(&m_treiber, &Jobtreiber::deaktiviert, this, [this](int user_id, const QString& ip, int jobs) {
             spur({QStringLiteral("deaktiviert"), QString::number(user_id), ip, QString::number(jobs)});
@@ -136,13 +138,15 @@ class Arbeitsplatz : public QObject {
         connect(&m_poll, &QTimer::timeout, this, [this] { poll(); });
         connect(&m_userCheck, &QTimer::timeout, this, [this] {
             if (!ClientRegistry::UserCheck(m_db, m_o.user_id).selbstAktiv) {
-                m_prompt.info(QStringLiteral("Programm wird beendet, da kein aktiver Nutzer mehr vorhanden."));
+                m_prompt.info(
+                    QStringLiteral("Programm wird beendet, da kein aktiver Nutzer mehr vorhanden."));
                 beenden(QStringLiteral("inaktiv"), false);
             }
         });
         m_poll.start(m_o.pollMs);
         m_userCheck.start(5000);
-        QTimer::singleShot(std::chrono::seconds(m_o.sekunden), this, [this] { beenden(QStringLiteral("zeit")); });
+        QTimer::singleShot(std::chrono::seconds(m_o.sekunden), this,
+                           [this] { beenden(QStringLiteral("zeit")); });
 
         if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPaar) == 0) {
             auto* n = new QSocketNotifier(g_signalPaar[1], QSocketNotifier::Read, this);
@@ -184,13 +188,15 @@ class Arbeitsplatz : public QObject {
     // Nothing this workstation could execute, and no action job of any active one pending.
     bool leer() {
         const Binds b{{QStringLiteral(":t"), m_o.t_id}, {QStringLiteral(":u"), m_o.user_id}};
-        return m_db.count(QStringLiteral("SELECT COUNT(*) FROM sb_jobsteuerung WHERE t_id = :t AND status = 0 AND "
-                                         "user_id = :u AND COALESCE(start, '') = ''"),
-                          b) == 0 &&
-               m_db.count(QStringLiteral("SELECT COUNT(*) FROM sb_jobsteuerung j JOIN qz_user q ON q.user_id = "
-                                         "j.user_id WHERE j.t_id = :t AND j.status = 0 AND j.aktion_id < 300 AND "
-                                         "q.status = 1 AND COALESCE(j.start, '') = ''"),
-                          {{QStringLiteral(":t"), m_o.t_id}}) == 0;
+        return m_db.count(
+                   QStringLiteral("SELECT COUNT(*) FROM sb_jobsteuerung WHERE t_id = :t AND status = 0 AND "
+                                  "user_id = :u AND COALESCE(start, '') = ''"),
+                   b) == 0 &&
+               m_db.count(
+                   QStringLiteral("SELECT COUNT(*) FROM sb_jobsteuerung j JOIN qz_user q ON q.user_id = "
+                                  "j.user_id WHERE j.t_id = :t AND j.status = 0 AND j.aktion_id < 300 AND "
+                                  "q.status = 1 AND COALESCE(j.start, '') = ''"),
+                   {{QStringLiteral(":t"), m_o.t_id}}) == 0;
     }
 
     void beenden(const QString& grund, bool abmelden = true) {
@@ -204,9 +210,10 @@ class Arbeitsplatz : public QObject {
         try {
             if (m_o.bleiben || !abmelden) {
                 // Own action jobs would block the others while nobody runs them.
-                m_db.exec(QStringLiteral("UPDATE sb_jobsteuerung SET status = 1 WHERE user_id = :u AND t_id = :t "
-                                         "AND status = 0 AND aktion_id < 300"),
-                          {{QStringLiteral(":u"), m_o.user_id}, {QStringLiteral(":t"), m_o.t_id}});
+                m_db.exec(
+                    QStringLiteral("UPDATE sb_jobsteuerung SET status = 1 WHERE user_id = :u AND t_id = :t "
+                                   "AND status = 0 AND aktion_id < 300"),
+                    {{QStringLiteral(":u"), m_o.user_id}, {QStringLiteral(":t"), m_o.t_id}});
                 m_db.exec(QStringLiteral("UPDATE qz_user SET tcp_server = 0 WHERE user_id = :u"),
                           {{QStringLiteral(":u"), m_o.user_id}});
             } else {
@@ -244,13 +251,14 @@ class Arbeitsplatz : public QObject {
 // job-run DB T_ID --workstation N --for SECONDS [--until-idle] [--yes] [--poll MS] [--wait-step MS]
 //   [--wait-steps K] [--no-push] [--no-tcp] [--stay-registered]
 int cmdJobRun(const QStringList& args, QTextStream& out) {
-    const Argumente a = zerlegen(
-        args,
-        {QStringLiteral("--workstation"), QStringLiteral("--for"), QStringLiteral("--poll"),
-         QStringLiteral("--wait-step"), QStringLiteral("--wait-steps")},
-        {QStringLiteral("--until-idle"), QStringLiteral("--yes"), QStringLiteral("--no-push"),
-         QStringLiteral("--no-tcp"), QStringLiteral("--stay-registered")});
-    if (a.positional.size() != 2 || !a.hat(QStringLiteral("--workstation")) || !a.hat(QStringLiteral("--for")))
+    const Argumente a =
+        zerlegen(args,
+                 {QStringLiteral("--workstation"), QStringLiteral("--for"), QStringLiteral("--poll"),
+                  QStringLiteral("--wait-step"), QStringLiteral("--wait-steps")},
+                 {QStringLiteral("--until-idle"), QStringLiteral("--yes"), QStringLiteral("--no-push"),
+                  QStringLiteral("--no-tcp"), QStringLiteral("--stay-registered")});
+    if (a.positional.size() != 2 || !a.hat(QStringLiteral("--workstation")) ||
+        !a.hat(QStringLiteral("--for")))
         throw ArgumentError();
     Arbeitsplatz::Optionen o;
     o.t_id = nummer(a.positional[1], QStringLiteral("T_ID"));

@@ -18,8 +18,8 @@ const QString kAnstoss = QStringLiteral(
 
 Jobtreiber::Jobtreiber(Db& db, Prompt& prompt, Jobausfuehrung& ausfuehrung, Erreichbarkeit& erreichbarkeit,
                        int t_id, int user_id, Takt takt, QObject* parent)
-    : QObject(parent), m_db(db), m_prompt(prompt), m_ausfuehrung(ausfuehrung), m_erreichbarkeit(erreichbarkeit),
-      m_t_id(t_id), m_user_id(user_id), m_takt(takt) {
+    : QObject(parent), m_db(db), m_prompt(prompt), m_ausfuehrung(ausfuehrung),
+      m_erreichbarkeit(erreichbarkeit), m_t_id(t_id), m_user_id(user_id), m_takt(takt) {
     m_warten.setSingleShot(true);
     connect(&m_warten, &QTimer::timeout, this, [this] {
         ++m_schritte;
@@ -98,7 +98,8 @@ std::optional<Jobtreiber::Blocker> Jobtreiber::ersterBlocker(int job_id) {
         "JOIN qz_user u ON u.user_id = j.user_id WHERE j.t_id = :t AND j.status = 0 AND j.aktion_id < 300 "
         "AND j.job_id < :j AND j.user_id <> :u AND j.aktion_id <> 7 AND COALESCE(j.start, '') = '' "
         "AND u.status = 1 ORDER BY j.job_id"));
-    q.bind({{QStringLiteral(":t"), m_t_id}, {QStringLiteral(":j"), job_id}, {QStringLiteral(":u"), m_user_id}})
+    q.bind(
+         {{QStringLiteral(":t"), m_t_id}, {QStringLiteral(":j"), job_id}, {QStringLiteral(":u"), m_user_id}})
         .exec();
     if (!q.next())
         return std::nullopt;
@@ -204,11 +205,12 @@ void Jobtreiber::nachProbe(const Blocker& b, ProbeErgebnis e) {
         fragenZuLange();
         break;
     case ProbeErgebnis::KeineVerbindung:
-        if (m_prompt.yesNo(QStringLiteral("Es konnte keine Verbindung zu IP %1 für Anwender %2 hergestellt werden!"
-                                        "\r\n\r\nSoll der Anwender und die Jobs in der Turnierdatenbank "
-                                        "deaktiviert werden ?")
-                             .arg(b.ip)
-                             .arg(b.user_id))) {
+        if (m_prompt.yesNo(
+                QStringLiteral("Es konnte keine Verbindung zu IP %1 für Anwender %2 hergestellt werden!"
+                               "\r\n\r\nSoll der Anwender und die Jobs in der Turnierdatenbank "
+                               "deaktiviert werden ?")
+                    .arg(b.ip)
+                    .arg(b.user_id))) {
             int jobs = 0;
             if (sicher([&] { jobs = Deaktivierung::deaktivieren(m_db, m_prompt, b.user_id, b.ip); })) {
                 emit deaktiviert(b.user_id, b.ip, jobs);
@@ -225,8 +227,10 @@ void Jobtreiber::nachProbe(const Blocker& b, ProbeErgebnis e) {
 void Jobtreiber::fragenZuLange() {
     if (m_prompt.yesNo(QStringLiteral(
             "Die Turniersteuerung braucht zu lange für die Ausführung!\r\n\r\nSoll die Turniersteuerung und "
-            "Aktualisierung beendet werden, um den Fehler in den Turniersteuerung-Optionen beheben zu können ?"
-            "\r\n\r\nDie Aktualisierung wird nur wieder eingeschaltet werden mit der Turniersteuerung oder den "
+            "Aktualisierung beendet werden, um den Fehler in den Turniersteuerung-Optionen beheben zu können "
+            "?"
+            "\r\n\r\nDie Aktualisierung wird nur wieder eingeschaltet werden mit der Turniersteuerung oder "
+            "den "
             "erneuten Aufruf des Spielbetrieb-Fenster!")))
         emit steuerungAusGewuenscht();
 }

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -29,7 +30,9 @@ class JaPrompt : public Prompt {
     bool confirm(const QString&) override { return true; }
     bool yesNo(const QString&) override { return true; }
     Answer yesNoCancel(const QString&) override { return Answer::Yes; }
-    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     int choice(const Auswahl& a) override { return a.eintraege.isEmpty() ? -1 : 0; }
 };
@@ -59,7 +62,7 @@ QStringList zeilen(Db& db, const QString& sql) {
     q.exec();
     while (q.next()) {
         QStringList f;
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < q.raw().record().count(); ++i)
             f << q.value(i).toString();
         out << f.join('|');
     }
@@ -82,7 +85,8 @@ TEST_P(JobStressTest, EveryJobRunsOnceInGlobalOrderWhileTheDayStaysConsistent) {
     einrichten(url);
     if (HasFatalFailure())
         return;
-    const QStringList spiele = zeilen(db(), "SELECT erg_id FROM sb_ergebnisse WHERE status = 0 ORDER BY erg_id");
+    const QStringList spiele =
+        zeilen(db(), "SELECT erg_id FROM sb_ergebnisse WHERE status = 0 ORDER BY erg_id");
     const QStringList tische = zeilen(db(), "SELECT ts_id FROM zd_tische ORDER BY ts_id");
     ASSERT_EQ(spiele.size(), 24);
     ASSERT_EQ(tische.size(), 6);
@@ -96,7 +100,8 @@ TEST_P(JobStressTest, EveryJobRunsOnceInGlobalOrderWhileTheDayStaysConsistent) {
         QStringList args = mit(url, {"job-run", "1", "--workstation", QString::number(platz), "--for", "300",
                                      "--yes", "--wait-step", "500"});
         if (i == kPlaetze)
-            args << "--no-tcp" << "--stay-registered";
+            args << "--no-tcp"
+                 << "--stay-registered";
         auto p = std::make_unique<QProcess>();
         p->setStandardOutputFile(spuren.filePath(QString("lauf%1.tsv").arg(i)));
         p->setStandardErrorFile(QProcess::nullDevice());
@@ -125,12 +130,14 @@ TEST_P(JobStressTest, EveryJobRunsOnceInGlobalOrderWhileTheDayStaysConsistent) {
         const int codes[] = {1, 1, 1, 2, 3, 4, 5, 51, 52, 53};
         for (int k = 0; k < kJobsJePoster; ++k) {
             const int code = codes[zufall() % std::size(codes)];
-            const QString id = code > 50 ? tische[zufall() % tische.size()] : spiele[zufall() % spiele.size()];
+            const QString id =
+                code > 50 ? tische[zufall() % tische.size()] : spiele[zufall() % spiele.size()];
             eingabe += QString("%1\t%2\n").arg(code).arg(id).toUtf8();
         }
         auto p = std::make_unique<QProcess>();
         p->setStandardOutputFile(QProcess::nullDevice());
-        p->start(binDir() + "/ralivo-cli", mit(url, {"job-post", "1", "--workstation", QString::number(platz), "-"}));
+        p->start(binDir() + "/ralivo-cli",
+                 mit(url, {"job-post", "1", "--workstation", QString::number(platz), "-"}));
         ASSERT_TRUE(p->waitForStarted());
         p->write(eingabe);
         p->closeWriteChannel();
@@ -165,8 +172,9 @@ TEST_P(JobStressTest, EveryJobRunsOnceInGlobalOrderWhileTheDayStaysConsistent) {
 
     // Every action job executed (not abandoned), and ended by exactly one process of its owner.
     const QStringList jobs = zeilen(
-        db(), "SELECT job_id, user_id, aktion_id, erg_id, status, COALESCE(ausgefuehrt, '') FROM sb_jobsteuerung "
-              "WHERE aktion_id < 300 ORDER BY job_id");
+        db(),
+        "SELECT job_id, user_id, aktion_id, erg_id, status, COALESCE(ausgefuehrt, '') FROM sb_jobsteuerung "
+        "WHERE aktion_id < 300 ORDER BY job_id");
     ASSERT_GE(jobs.size(), kPlaetze * kJobsJePoster);
     std::map<int, std::pair<int, QString>> ende; // job_id → process, outcome
     for (int i = 0; i <= kPlaetze; ++i)
@@ -196,8 +204,9 @@ TEST_P(JobStressTest, EveryJobRunsOnceInGlobalOrderWhileTheDayStaysConsistent) {
         return;
     Db replay;
     replay.open(DbDescriptor::sqlite(kopie));
-    Query q = db().prepare("SELECT job_id, user_id, ip, aktion_id, erg_id, satzerg FROM sb_jobsteuerung WHERE "
-                           "aktion_id < 300 ORDER BY job_id");
+    Query q =
+        db().prepare("SELECT job_id, user_id, ip, aktion_id, erg_id, satzerg FROM sb_jobsteuerung WHERE "
+                     "aktion_id < 300 ORDER BY job_id");
     q.exec();
     std::vector<JobDaten> zeilenDerJobs;
     while (q.next()) {
@@ -209,10 +218,15 @@ TEST_P(JobStressTest, EveryJobRunsOnceInGlobalOrderWhileTheDayStaysConsistent) {
         d.erg_id = q.toInt(4);
         d.t_id = 1;
         d.satzerg = q.toString(5);
-        replay.exec("INSERT INTO sb_jobsteuerung (job_id, user_id, ip, aktion_id, erg_id, t_id, status, angelegt, "
-                    "satzerg) VALUES (:j, :u, :ip, :a, :e, 1, 0, '2026-05-01 10:00:00', :s)",
-                    {{":j", d.job_id}, {":u", d.user_id}, {":ip", d.ip}, {":a", d.aktion_id}, {":e", d.erg_id},
-                     {":s", d.satzerg}});
+        replay.exec(
+            "INSERT INTO sb_jobsteuerung (job_id, user_id, ip, aktion_id, erg_id, t_id, status, angelegt, "
+            "satzerg) VALUES (:j, :u, :ip, :a, :e, 1, 0, '2026-05-01 10:00:00', :s)",
+            {{":j", d.job_id},
+             {":u", d.user_id},
+             {":ip", d.ip},
+             {":a", d.aktion_id},
+             {":e", d.erg_id},
+             {":s", d.satzerg}});
         zeilenDerJobs.push_back(d);
     }
     JaPrompt ja;

@@ -22,7 +22,8 @@ class FesteErreichbarkeit : public Erreichbarkeit {
   public:
     ProbeErgebnis ergebnis = ProbeErgebnis::KeineVerbindung;
     int probes = 0;
-    void probe(QObject* context, const QString&, quint16, std::function<void(ProbeErgebnis)> fertig) override {
+    void probe(QObject* context, const QString&, quint16,
+               std::function<void(ProbeErgebnis)> fertig) override {
         ++probes;
         QTimer::singleShot(0, context, [this, fertig] { fertig(ergebnis); });
     }
@@ -55,7 +56,8 @@ class JobtreiberTest : public DrawTest {
         auto p = std::make_unique<Platz>();
         p->ausfuehrung = std::make_unique<Jobausfuehrung>(db(), prompt, systemClock(), 1, user_id,
                                                           Jobausfuehrung::Umgebung{p->liste});
-        p->treiber = std::make_unique<Jobtreiber>(db(), prompt, *p->ausfuehrung, m_erreichbarkeit, 1, user_id, takt);
+        p->treiber =
+            std::make_unique<Jobtreiber>(db(), prompt, *p->ausfuehrung, m_erreichbarkeit, 1, user_id, takt);
         QObject::connect(p->treiber.get(), &Jobtreiber::jobBeendet,
                          [this](const JobErgebnis& r) { m_beendet.push_back(r.job_id); });
         m_plaetze.push_back(std::move(p));
@@ -63,19 +65,21 @@ class JobtreiberTest : public DrawTest {
     }
 
     void job(int job_id, int user_id, int aktion_id, int erg_id) {
-        db().exec("INSERT INTO sb_jobsteuerung (job_id, user_id, ip, aktion_id, erg_id, t_id, status, angelegt) "
-                  "VALUES (:j, :u, :ip, :a, :e, 1, 0, '2026-05-01 10:00:00')",
-                  {{":j", job_id},
-                   {":u", user_id},
-                   {":ip", QString("127.0.0.1%1").arg(user_id)},
-                   {":a", aktion_id},
-                   {":e", erg_id}});
+        db().exec(
+            "INSERT INTO sb_jobsteuerung (job_id, user_id, ip, aktion_id, erg_id, t_id, status, angelegt) "
+            "VALUES (:j, :u, :ip, :a, :e, 1, 0, '2026-05-01 10:00:00')",
+            {{":j", job_id},
+             {":u", user_id},
+             {":ip", QString("127.0.0.1%1").arg(user_id)},
+             {":a", aktion_id},
+             {":e", erg_id}});
     }
     int sperre(int ts_id) {
         return db().scalar("SELECT ti_sperre FROM zd_tische WHERE ts_id = :t", {{":t", ts_id}}).toInt();
     }
     QString jobStatus(int job_id) {
-        return rows("SELECT status, CASE WHEN COALESCE(ausgefuehrt, '') = '' THEN 0 ELSE 1 END FROM sb_jobsteuerung WHERE job_id = :j",
+        return rows("SELECT status, CASE WHEN COALESCE(ausgefuehrt, '') = '' THEN 0 ELSE 1 END FROM "
+                    "sb_jobsteuerung WHERE job_id = :j",
                     {{":j", job_id}})
             .value(0);
     }
@@ -132,12 +136,13 @@ TEST_P(JobtreiberTest, ANotificationEndsTheWaitAtOnce) {
 }
 
 TEST_P(JobtreiberTest, TheOwnerOfABlockingJobIsProbedAfterTheLastWaitTick) {
-    const QString keineVerbindung =
-        "Es konnte keine Verbindung zu IP 127.0.0.12 für Anwender 2 hergestellt werden!\r\n\r\nSoll der Anwender "
-        "und die Jobs in der Turnierdatenbank deaktiviert werden ?";
+    const QString keineVerbindung = "Es konnte keine Verbindung zu IP 127.0.0.12 für Anwender 2 hergestellt "
+                                    "werden!\r\n\r\nSoll der Anwender "
+                                    "und die Jobs in der Turnierdatenbank deaktiviert werden ?";
     const QString zuLange =
         "Die Turniersteuerung braucht zu lange für die Ausführung!\r\n\r\nSoll die Turniersteuerung und "
-        "Aktualisierung beendet werden, um den Fehler in den Turniersteuerung-Optionen beheben zu können ?\r\n\r\n"
+        "Aktualisierung beendet werden, um den Fehler in den Turniersteuerung-Optionen beheben zu können "
+        "?\r\n\r\n"
         "Die Aktualisierung wird nur wieder eingeschaltet werden mit der Turniersteuerung oder den erneuten "
         "Aufruf des Spielbetrieb-Fenster!";
     struct Fall {
@@ -149,10 +154,20 @@ TEST_P(JobtreiberTest, TheOwnerOfABlockingJobIsProbedAfterTheLastWaitTick) {
         bool deaktiviert, steuerungAus;
     };
     const Fall faelle[] = {
-        {"unreachable, deactivated", ProbeErgebnis::KeineVerbindung, 1, {Prompt::Answer::Yes}, {keineVerbindung},
-         true, false},
-        {"unreachable, kept", ProbeErgebnis::KeineVerbindung, 1, {Prompt::Answer::No, Prompt::Answer::No},
-         {keineVerbindung, zuLange}, false, false},
+        {"unreachable, deactivated",
+         ProbeErgebnis::KeineVerbindung,
+         1,
+         {Prompt::Answer::Yes},
+         {keineVerbindung},
+         true,
+         false},
+        {"unreachable, kept",
+         ProbeErgebnis::KeineVerbindung,
+         1,
+         {Prompt::Answer::No, Prompt::Answer::No},
+         {keineVerbindung, zuLange},
+         false,
+         false},
         {"wrong answer", ProbeErgebnis::Falsch, 1, {Prompt::Answer::Yes}, {zuLange}, false, true},
         {"alive", ProbeErgebnis::Lebt, 1, {}, {}, false, false},
         {"no server", ProbeErgebnis::Lebt, 0, {}, {}, false, false},
