@@ -78,12 +78,18 @@ class Arbeitsplatz : public QObject {
           m_treiber(db, m_prompt, m_ausfuehrung, m_erreichbarkeit, o.t_id, o.user_id, o.takt) {}
 
     int laufen() {
-        Query q = m_db.prepare(QStringLiteral("SELECT ip, status, tcp_port FROM qz_user WHERE user_id = :u"));
-        q.bind(QStringLiteral(":u"), m_o.user_id).exec();
-        if (!q.next())
-            throw Refusal(QStringLiteral("Anwender %1 ist nicht registriert.").arg(m_o.user_id));
-        m_ip = q.toString(0);
-        const int tcpPort = q.toInt(2);
+        int tcpPort = 0;
+        {
+            // Scoped: a statement left open would hold a read snapshot for the whole run, and
+            // every later write of this connection would fail as soon as another one wrote.
+            Query q =
+                m_db.prepare(QStringLiteral("SELECT ip, status, tcp_port FROM qz_user WHERE user_id = :u"));
+            q.bind(QStringLiteral(":u"), m_o.user_id).exec();
+            if (!q.next())
+                throw Refusal(QStringLiteral("Anwender %1 ist nicht registriert.").arg(m_o.user_id));
+            m_ip = q.toString(0);
+            tcpPort = q.toInt(2);
+        }
         const Binds u{{QStringLiteral(":u"), m_o.user_id}, {QStringLiteral(":t"), m_o.t_id}};
         m_db.exec(QStringLiteral("UPDATE qz_user SET aktturnier = :t WHERE user_id = :u"), u);
 

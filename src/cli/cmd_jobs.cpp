@@ -2,12 +2,17 @@
 #include "cli/Commands.h"
 #include "core/Clock.h"
 #include "db/Db.h"
+#include "network/Benachrichtigung.h"
 #include "operation/Jobs.h"
 #include "operation/Jobsteuerung.h"
 #include "tournament/Turniere.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 #include <cstdio>
+#include <exception>
+#include <functional>
 
 namespace ralivo::cli {
 
@@ -125,22 +130,53 @@ int cmdJobPost(const QStringList& args, QTextStream& out) {
 
     CliPrompt prompt;
     Jobsteuerung jobs(db, prompt, systemClock(), t_id, user);
-    for (const Anfrage& r : anfragen) {
-        std::optional<std::vector<JobZeile>> zeilen;
-        if (roh)
-            zeilen = jobs.rohAnlegen(r.aktion, r.id, r.satzerg);
-        else if (Aktion::istAktion(r.aktion))
-            zeilen = jobs.Job_anlegen(r.aktion, r.id, r.satzerg);
-        else
-            zeilen = jobs.Job_Aktuell_anlegen(r.aktion, r.id, r.aktion == Aktion::UpdAuslosung);
-        if (!zeilen)
-            return 1;
-        for (const JobZeile& z : *zeilen)
-            ausgabe(out, {QString::number(z.job_id), QString::number(z.user_id), QString::number(z.aktion_id),
-                          QString::number(z.erg_id)});
-        out.flush();
-    }
-    return 0;
+    // One request per turn of the event loop, so that each commit's notifications go out
+    // while the next is written; at the end the last ones are waited for, within their limits.
+    int code = 0;
+    size_t naechste = 0;
+    std::exception_ptr fehler;
+    QTimer warten;
+    std::function<void()> schritt = [&] {
+        if (naechste == anfragen.size() || code != 0) {
+            QTimer::singleShot(2 * Benachrichtigung::kVerbindenMs + Benachrichtigung::kAntwortMs,
+                               QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+            QObject::connect(&warten, &QTimer::timeout, [] {
+                if (Benachrichtigung::instanz().ruhig())
+                    QCoreApplication::exit(0);
+            });
+            warten.start(5);
+            return;
+        }
+        const Anfrage& r = anfragen[naechste++];
+        try {
+            std::optional<std::vector<JobZeile>> zeilen;
+            if (roh)
+                zeilen = jobs.rohAnlegen(r.aktion, r.id, r.satzerg);
+            else if (Aktion::istAktion(r.aktion))
+                zeilen = jobs.Job_anlegen(r.aktion, r.id, r.satzerg);
+            else
+                zeilen = jobs.Job_Aktuell_anlegen(r.aktion, r.id, r.aktion == Aktion::UpdAuslosung);
+            if (!zeilen) {
+                code = 1;
+            } else {
+                for (const JobZeile& z : *zeilen)
+                    ausgabe(out, {QString::number(z.job_id), QString::number(z.user_id),
+                                  QString::number(z.aktion_id), QString::number(z.erg_id)});
+                out.flush();
+                // The workstation posted for is another process: it is told too.
+                Benachrichtigung::nachCommit(db, t_id, user, true);
+            }
+        } catch (...) {
+            fehler = std::current_exception();
+            code = 1;
+        }
+        QTimer::singleShot(0, QCoreApplication::instance(), schritt);
+    };
+    QTimer::singleShot(0, QCoreApplication::instance(), schritt);
+    QCoreApplication::exec();
+    if (fehler)
+        std::rethrow_exception(fehler);
+    return code;
 }
 
 int cmdJobList(const QStringList& args, QTextStream& out) {

@@ -30,6 +30,8 @@ class Benachrichtigung : public QObject {
     // Switched off (--no-push): nothing is sent.
     void setAktiv(bool aktiv) { m_aktiv = aktiv; }
     bool aktiv() const { return m_aktiv; }
+    // Nothing queued and nothing in flight.
+    bool ruhig() const { return m_peers.isEmpty() && !m_geplant; }
 
     // Queues one notification; those of one event-loop turn go out as one line per peer,
     // and a peer never has more than one connection in flight.
