@@ -98,7 +98,7 @@ TEST_P(JobStressTest, EveryJobRunsOnceInGlobalOrderWhileTheDayStaysConsistent) {
     for (int i = 0; i <= kPlaetze; ++i) {
         const int platz = i == kPlaetze ? 1 : i + 1;
         QStringList args = mit(url, {"job-run", "1", "--workstation", QString::number(platz), "--for", "300",
-                                     "--yes", "--wait-step", "500"});
+                                     "--yes", "--poll", "500", "--wait-step", "500"});
         if (i == kPlaetze)
             args << "--no-tcp"
                  << "--stay-registered";
