@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
 #include <memory>
 
@@ -76,21 +77,27 @@ int Application::run() {
     SystemClock clock;
 
     std::unique_ptr<TFormHaupt> haupt;
-    {
-        SplashWindow splash(paths.versionText());
-        splash.show();
-        processEvents(); // only to paint the splash before the windows are built
+    auto splash = std::make_unique<SplashWindow>(paths.versionText());
+    splash->show();
+    int fehlschlag = 0;
+    // The windows are built on the first turn of the event loop, so the splash is painted first.
+    QTimer::singleShot(0, this, [&] {
         try {
             haupt = std::make_unique<TFormHaupt>(paths, settings, prompt, clock,
-                                                 [&splash](int percent) { splash.setProgress(percent); });
+                                                 [&splash](int percent) { splash->setProgress(percent); });
         } catch (const std::exception& e) {
+            splash.reset();
             showError(QString::fromUtf8(e.what()));
-            return 1;
+            fehlschlag = 1;
+            exit(1);
+            return;
         }
-    }
-    prompt.setParent(haupt.get());
-    haupt->show();
-    return exec();
+        prompt.setParent(haupt.get());
+        haupt->show();
+        splash.reset();
+    });
+    const int rc = exec();
+    return fehlschlag ? fehlschlag : rc;
 }
 
 } // namespace ralivo

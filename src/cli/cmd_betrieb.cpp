@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "db/Db.h"
 #include "operation/Betriebspruefung.h"
+#include "operation/Jobsteuerung.h"
 #include "operation/Spielbetrieb.h"
 #include "operation/Spielstatus.h"
 #include "tournament/Turniere.h"
@@ -232,6 +233,13 @@ int cmdMatchOp(const QStringList& args, QTextStream& out) {
             erledigt = betrieb.speichern(id, *vorher, ergebnis).has_value();
         else if (erledigt)
             erledigt = betrieb.sperreAufheben(id, *vorher);
+    }
+    // As the operation window: a new search is requested where the state changed for it.
+    const bool sucheAnfragen = op == QStringLiteral("reset") || op == QStringLiteral("reset-field") ||
+                               op == QStringLiteral("betrieb-ein") || op == QStringLiteral("result");
+    if (erledigt && sucheAnfragen) {
+        Jobsteuerung jobs(db, prompt, systemClock(), t_id, user);
+        jobs.Job_automatisch(jobs.TurniersteuerungStatus());
     }
     return erledigt ? 0 : 1;
 }

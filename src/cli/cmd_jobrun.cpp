@@ -101,6 +101,8 @@ class Arbeitsplatz : public QObject {
                       {{QStringLiteral(":s"), laeuft ? 1 : 0}, {QStringLiteral(":u"), m_o.user_id}});
             if (!laeuft)
                 port = 0;
+            else
+                Benachrichtigung::instanz().setAbsender(m_ip);
         }
         Benachrichtigung::instanz().setAktiv(m_o.push);
         spur({QStringLiteral("start"), QString::number(m_o.user_id), m_ip, QString::number(port),
@@ -116,8 +118,8 @@ class Arbeitsplatz : public QObject {
         m_liste.Tischbelegung_laden(m_db);
         m_flags = m_jobs.TurniersteuerungStatus();
 
-        connect(&m_server, &TcpServer::aktualisierungAngefragt, this, [this] {
-            spur({QStringLiteral("upd"), m_ip});
+        connect(&m_server, &TcpServer::aktualisierungAngefragt, this, [this](const QString& absender) {
+            spur({QStringLiteral("upd"), absender});
             m_treiber.benachrichtigt();
             anstossen();
         });

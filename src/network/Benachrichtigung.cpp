@@ -63,18 +63,20 @@ void Benachrichtigung::starten(const QString& key) {
     const qsizetype i = key.lastIndexOf(u':');
     const QString ip = key.left(i);
     const quint16 port = quint16(key.mid(i + 1).toUInt());
-    tcpAnfrage(this, ip, port, "QZ40UPD\r\n", kVerbindenMs, kAntwortMs,
-               [this, key, ip, port](const TcpAntwort& a) {
-                   Peer& q = m_peers[key];
-                   q.unterwegs = false;
-                   emit gesendet(ip, port, a.zeileGelesen && a.zeile == QLatin1String("QZ40UPD_JOB"));
-                   if (q.nochmal) {
-                       q.nochmal = false;
-                       senden(ip, port);
-                   } else if (!q.wartet) {
-                       m_peers.remove(key);
-                   }
-               });
+    tcpAnfrage(
+        this, ip, port, "QZ40UPD\r\n", kVerbindenMs, kAntwortMs,
+        [this, key, ip, port](const TcpAntwort& a) {
+            Peer& q = m_peers[key];
+            q.unterwegs = false;
+            emit gesendet(ip, port, a.zeileGelesen && a.zeile == QLatin1String("QZ40UPD_JOB"));
+            if (q.nochmal) {
+                q.nochmal = false;
+                senden(ip, port);
+            } else if (!q.wartet) {
+                m_peers.remove(key);
+            }
+        },
+        m_absender);
 }
 
 } // namespace ralivo

@@ -30,6 +30,8 @@ class Benachrichtigung : public QObject {
     // Switched off (--no-push): nothing is sent.
     void setAktiv(bool aktiv) { m_aktiv = aktiv; }
     bool aktiv() const { return m_aktiv; }
+    // The own registered address notifications are sent from (empty: the system's choice).
+    void setAbsender(const QString& ip) { m_absender = ip; }
     // Nothing queued and nothing in flight.
     bool ruhig() const { return m_peers.isEmpty() && !m_geplant; }
 
@@ -53,6 +55,7 @@ class Benachrichtigung : public QObject {
     QHash<QString, Peer> m_peers; // "ip:port"
     bool m_geplant = false;
     bool m_aktiv = true;
+    QString m_absender;
 };
 
 } // namespace ralivo

@@ -21,8 +21,8 @@ constexpr int kMaxAntwort = 256;
 
 class Anfrage : public QObject {
   public:
-    Anfrage(QObject* context, const QString& ip, quint16 port, const QByteArray& zeile, int verbindenMs,
-            int antwortMs, std::function<void(const TcpAntwort&)> fertig)
+    Anfrage(QObject* context, const QString& von, const QString& ip, quint16 port, const QByteArray& zeile,
+            int verbindenMs, int antwortMs, std::function<void(const TcpAntwort&)> fertig)
         : QObject(context), m_zeile(zeile), m_antwortMs(antwortMs), m_fertig(std::move(fertig)) {
         m_socket = new QTcpSocket(this);
         m_socket->setReadBufferSize(kMaxAntwort + 2);
@@ -44,7 +44,12 @@ class Anfrage : public QObject {
         });
         m_uhr->start(verbindenMs);
         // Queued, so that a refusal known at once still reaches fertig after the caller returned.
-        QTimer::singleShot(0, this, [this, ip, port] { m_socket->connectToHost(ip, port); });
+        QTimer::singleShot(0, this, [this, ip, port, von] {
+            // Sent from the own registered address, so the peer sees which workstation it was.
+            if (QHostAddress quelle; !von.isEmpty() && quelle.setAddress(von))
+                m_socket->bind(quelle);
+            m_socket->connectToHost(ip, port);
+        });
     }
 
   private:
@@ -153,8 +158,8 @@ class IcmpPing : public QObject {
 } // namespace
 
 void tcpAnfrage(QObject* context, const QString& ip, quint16 port, const QByteArray& zeile, int verbindenMs,
-                int antwortMs, std::function<void(const TcpAntwort&)> fertig) {
-    new Anfrage(context, ip, port, zeile, verbindenMs, antwortMs, std::move(fertig));
+                int antwortMs, std::function<void(const TcpAntwort&)> fertig, const QString& von) {
+    new Anfrage(context, von, ip, port, zeile, verbindenMs, antwortMs, std::move(fertig));
 }
 
 QString probeText(ProbeErgebnis e) {

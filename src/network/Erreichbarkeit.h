@@ -17,8 +17,9 @@ struct TcpAntwort {
 
 // Connects, writes one line, reads one reply line, closes — never waiting longer than
 // the limits. fertig runs once on the thread of context, not at all when context is gone.
+// von: the local address to send from (empty: the system's choice).
 void tcpAnfrage(QObject* context, const QString& ip, quint16 port, const QByteArray& zeile, int verbindenMs,
-                int antwortMs, std::function<void(const TcpAntwort&)> fertig);
+                int antwortMs, std::function<void(const TcpAntwort&)> fertig, const QString& von = {});
 
 // Outcome of a liveness probe; kein-server when the workstation runs no TCP server and was
 // not probed.

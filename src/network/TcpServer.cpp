@@ -145,13 +145,18 @@ class TcpServerArbeit : public QObject {
             while (m_offen.size() >= static_cast<size_t>(TcpServer::kMaxVerbindungen))
                 m_offen.front()->beenden();
             QPointer<TcpServer> owner = m_owner;
-            auto aktualisieren = [owner] {
+            QHostAddress peer = s->peerAddress();
+            if (const QHostAddress v4(peer.toIPv4Address());
+                peer.protocol() == QAbstractSocket::IPv6Protocol && !v4.isNull())
+                peer = v4;
+            const QString absender = peer.toString();
+            auto aktualisieren = [owner, absender] {
                 if (owner)
                     QMetaObject::invokeMethod(
                         owner.data(),
-                        [owner] {
+                        [owner, absender] {
                             if (owner)
-                                emit owner->aktualisierungAngefragt();
+                                emit owner->aktualisierungAngefragt(absender);
                         },
                         Qt::QueuedConnection);
             };

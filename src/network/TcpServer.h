@@ -33,7 +33,8 @@ class TcpServer : public QObject {
     quint16 port() const { return m_port; }
 
   signals:
-    void aktualisierungAngefragt();
+    // absender: the address the request came from.
+    void aktualisierungAngefragt(const QString& absender);
 
   private:
     QThread* m_thread;

@@ -95,6 +95,7 @@ TEST_F(TcpServerTest, AnUpdateRequestReachesTheOwnerThread) {
     EXPECT_EQ(gespraech(port, "QZ40UPD\r\n"), "QZ40UPD_JOB\r\n");
     ASSERT_TRUE(spy.wait(3000));
     EXPECT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(owner, QThread::currentThread());
 }
 

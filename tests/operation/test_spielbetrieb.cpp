@@ -544,7 +544,17 @@ TEST_P(BetriebCliTest, OperationWindowCommandsAndTheirRefusals) {
     EXPECT_EQ(
         rows("SELECT status, sg, sv, gsp, vsp, user_id FROM sb_ergebnisse WHERE erg_id = :e", {{":e", e}}),
         QStringList{"4|3|1|1|2|2"});
+    // Automatic scheduling on (workstation 2 controls the tournament): a search is requested for it.
+    const QString suche =
+        "SELECT COUNT(*) FROM sb_jobsteuerung WHERE aktion_id = 7 AND status = 0 AND user_id = 2";
+    EXPECT_EQ(db().count(suche), 0);
+    db().exec("UPDATE turniere SET tn_steuerung = '002;' WHERE t_id = 1");
+    EXPECT_EQ(cli({"match-op", "1", "--workstation", "1", "reset", E}).code, 0);
+    EXPECT_EQ(db().count(suche), 1);
+    db().exec("DELETE FROM sb_jobsteuerung");
     EXPECT_EQ(cli({"match-op", "1", "--workstation", "1", "reset-field", QString::number(m_rg)}).code, 0);
+    EXPECT_EQ(db().count(suche), 1);
+    db().exec("UPDATE turniere SET tn_steuerung = '' WHERE t_id = 1");
     EXPECT_EQ(cli({"match-op", "1", "--workstation", "1", "betrieb-aus", QString::number(al(m_rg))}).code, 0);
     EXPECT_EQ(rows("SELECT al_betrieb FROM al_conf WHERE al_id = :a", {{":a", al(m_rg)}}), QStringList{"0"});
 
