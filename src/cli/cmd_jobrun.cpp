@@ -218,12 +218,14 @@ class Arbeitsplatz : public QObject {
         try {
             if (m_o.bleiben || !abmelden) {
                 // Own action jobs would block the others while nobody runs them.
+                Transaction t(m_db);
                 m_db.exec(
                     QStringLiteral("UPDATE sb_jobsteuerung SET status = 1 WHERE user_id = :u AND t_id = :t "
                                    "AND status = 0 AND aktion_id < 300"),
                     {{QStringLiteral(":u"), m_o.user_id}, {QStringLiteral(":t"), m_o.t_id}});
                 m_db.exec(QStringLiteral("UPDATE qz_user SET tcp_server = 0 WHERE user_id = :u"),
                           {{QStringLiteral(":u"), m_o.user_id}});
+                t.commit();
             } else {
                 ClientRegistry::abmelden(m_db, m_o.user_id, m_o.t_id);
             }

@@ -92,9 +92,32 @@ Query& Query::bind(const Binds& binds) {
     return *this;
 }
 
+namespace {
+thread_local int t_offeneTransaktionen = 0;
+thread_local int t_fehlerNach = 0;
+thread_local bool t_ausgeloest = false;
+
+void anweisungGelaufen(const QString& sql) {
+    if (t_fehlerNach > 0 && t_offeneTransaktionen > 0 && --t_fehlerNach == 0) {
+        t_ausgeloest = true;
+        throw DbError(QStringLiteral("Eingestreuter Fehler"), sql);
+    }
+}
+} // namespace
+
+void Fehlerprobe::nachAnweisung(int n) {
+    t_fehlerNach = n;
+    t_ausgeloest = false;
+}
+
+bool Fehlerprobe::ausgeloest() {
+    return t_ausgeloest;
+}
+
 Query& Query::exec() {
     if (!m_q.exec())
         throw DbError(errorText(m_q.lastError()), m_sql);
+    anweisungGelaufen(m_sql);
     return *this;
 }
 
@@ -188,6 +211,7 @@ void Db::exec(const QString& sql, const Binds& binds) {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw DbError(errorText(q.lastError()), sql);
+    anweisungGelaufen(sql);
 }
 
 QVariant Db::scalar(const QString& sql, const Binds& binds) {
@@ -215,6 +239,7 @@ void Db::requireIdentifier(const QString& name) {
 void Db::begin() {
     if (m_depth == 0) {
         exec(isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        ++t_offeneTransaktionen;
     } else {
         exec(QStringLiteral("SAVEPOINT rlv_sp%1").arg(m_depth));
     }
@@ -224,9 +249,15 @@ void Db::begin() {
 void Db::commit() {
     if (m_depth <= 0)
         return;
-    if (m_depth == 1)
-        exec(QStringLiteral("COMMIT"));
-    else
+    if (m_depth == 1) {
+        --t_offeneTransaktionen;
+        try {
+            exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            ++t_offeneTransaktionen;
+            throw;
+        }
+    } else
         exec(QStringLiteral("RELEASE SAVEPOINT rlv_sp%1").arg(m_depth - 1));
     --m_depth;
 }
@@ -238,6 +269,7 @@ void Db::rollback() {
     // A rollback must not throw: it runs from destructors during unwinding.
     QSqlQuery q(m_db);
     if (m_depth == 0) {
+        --t_offeneTransaktionen;
         q.exec(QStringLiteral("ROLLBACK"));
     } else {
         q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT rlv_sp%1").arg(m_depth));

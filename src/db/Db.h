@@ -87,6 +87,15 @@ class Db {
     int m_depth = 0;
 };
 
+// Test seam: a fault injected after the n-th statement that runs inside a transaction on
+// this thread (BEGIN and the final COMMIT not counted), to show that a change happens whole
+// or not at all. Off (0) in the program.
+class Fehlerprobe {
+  public:
+    static void nachAnweisung(int n);
+    static bool ausgeloest();
+};
+
 // Guard of a write transaction: rolls back unless committed. Nested guards become
 // savepoints, so a service may call another one that opens its own guard.
 // On SQLite the outermost guard takes the write lock at once (BEGIN IMMEDIATE), so a

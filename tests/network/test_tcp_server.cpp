@@ -1,5 +1,6 @@
 #include "network/Erreichbarkeit.h"
 #include "network/TcpServer.h"
+#include "support/TcpGespraech.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -19,34 +20,10 @@
 #include <vector>
 
 using namespace ralivo;
+using ralivo::test::gespraech;
+using ralivo::test::verbinden;
 
 namespace {
-
-// The server runs on a thread of its own, so the test may wait on its sockets.
-QByteArray gespraech(quint16 port, const QByteArray& senden, const QString& ip = "127.0.0.1") {
-    QTcpSocket s;
-    s.connectToHost(ip, port);
-    if (!s.waitForConnected(3000))
-        return "<keine Verbindung>";
-    s.write(senden);
-    s.waitForBytesWritten(3000);
-    QByteArray antwort;
-    while (s.state() == QAbstractSocket::ConnectedState && s.waitForReadyRead(4000))
-        antwort += s.readAll();
-    antwort += s.readAll();
-    return antwort;
-}
-
-// Raw sockets for the floods: no event loop needed, nothing read.
-int verbinden(quint16 port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    return fd;
-}
 
 class TcpServerTest : public ::testing::Test {
   protected:

@@ -366,6 +366,99 @@ TEST_P(JobausfuehrungTest, AJobWhoseWriteFailsStaysPendingAndChangesNothing) {
     EXPECT_TRUE(liste.spiele().empty());
 }
 
+TEST_P(JobausfuehrungTest, AFaultAfterAnyStatementLeavesEverythingAsItWas) {
+    db().exec("UPDATE al_conf SET sropt = 0");
+    db().exec("INSERT INTO name (n_id, name, vorname) VALUES (1, 'Zeller', 'Anna')");
+    db().exec(
+        "INSERT INTO am_sr (sr_id, t_id, n_id, status, srti, srkn, erg_id) VALUES (1, 1, 1, 1, 0, 0, 0)");
+    db().exec(
+        "INSERT INTO sb_srpool (srp_id, am_id, syf_id, kn_id, erg_id, status) VALUES (1, 9, 0, 1, 0, 0)");
+    const int e = erg(m_rg, 1, 2);
+    auto rufenAuf = [&](int ts) {
+        rufen(e, ts);
+        return e;
+    };
+    struct Fall {
+        int aktion;
+        std::function<int()> vorbereiten; // the job's erg_id
+        std::function<void()> antworten;
+    };
+    const auto ja = [&] { prompt.answer(Prompt::Answer::Yes); };
+    const auto erster = [&] { prompt.answerChoice(0); };
+    const auto nichts = [] {};
+    const std::vector<Fall> faelle = {
+        {1, [&] { return e; }, nichts},
+        {2, [&] { return rufenAuf(2); }, ja},
+        {3, [&] { return rufenAuf(2); }, ja},
+        {4,
+         [&] {
+             rufenAuf(2);
+             EXPECT_TRUE(Spielbetrieb(db(), prompt, uhr, 2).durchfuehren(e));
+             return e;
+         },
+         ja},
+        {5, [&] { return rufenAuf(1); }, erster},
+        {6, [&] { return rufenAuf(1); }, erster},
+        {51, [] { return 2; }, nichts},
+        {52,
+         [&] {
+             db().exec("UPDATE zd_tische SET ti_sperre = 1 WHERE ts_id = 2");
+             return 2;
+         },
+         nichts},
+        {53,
+         [&] {
+             rufenAuf(2);
+             return 2;
+         },
+         nichts},
+        {54, [] { return 3; }, nichts},
+        {330, [&] { return rufenAuf(1); }, nichts},
+        {340, [] { return 1; }, nichts},
+    };
+    auto alles = [&] {
+        QStringList s = stand();
+        s << rowsJoined("SELECT srp_id, erg_id, status FROM sb_srpool ORDER BY srp_id");
+        s << rowsJoined("SELECT sr_id, erg_id, status FROM am_sr ORDER BY sr_id");
+        s << rowsJoined("SELECT amk_id, fstat FROM amklasse ORDER BY amk_id");
+        s << rowsJoined("SELECT erg_id, sr_typ, user_id, speak FROM sb_ergebnisse ORDER BY erg_id");
+        for (const TSpiel& sp : liste.spiele())
+            s << QString("liste %1 %2").arg(sp.erg_id).arg(sp.ts_id);
+        return s;
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.aktion);
+        db().exec("DELETE FROM sb_tischbelegung");
+        db().exec("DELETE FROM sb_jobsteuerung");
+        db().exec("UPDATE sb_ergebnisse SET status = 0, ts_id = 0, sr_id = 0, sr_typ = 0, spielbeginn = ''");
+        db().exec("UPDATE sb_srpool SET status = 0, erg_id = 0");
+        db().exec("UPDATE zd_tische SET ti_sperre = 0, ti_srz = 0");
+        const int id = f.vorbereiten();
+        const int j = job(1, f.aktion, id);
+        liste.Tischbelegung_laden(db());
+        int n = 1;
+        for (;; ++n) {
+            const QStringList vorher = alles();
+            f.antworten();
+            Fehlerprobe::nachAnweisung(n);
+            JobErgebnis r;
+            try {
+                r = los(j);
+            } catch (const DbError&) {
+            }
+            const bool ausgeloest = Fehlerprobe::ausgeloest();
+            Fehlerprobe::nachAnweisung(0);
+            if (!ausgeloest) {
+                EXPECT_TRUE(ergebnis(r) == "ausgefuehrt/1" || ergebnis(r) == "aktualisiert/1")
+                    << ergebnis(r).toStdString();
+                break;
+            }
+            ASSERT_EQ(alles(), vorher) << "Fehler nach Anweisung " << n;
+        }
+        EXPECT_GT(n, 1);
+    }
+}
+
 } // namespace
 
 RALIVO_BACKENDS(JobausfuehrungTest);

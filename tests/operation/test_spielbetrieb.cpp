@@ -191,6 +191,69 @@ TEST_P(SpielbetriebTest, EachOperationChangesOnlyTheStatusesItIsMadeFor) {
               2);
 }
 
+TEST_P(SpielbetriebTest, AFaultAfterAnyStatementLeavesEverythingAsItWas) {
+    struct Fall {
+        const char* name;
+        int status; // the match's status before
+        std::function<bool(Spielbetrieb&, int)> op;
+    };
+    Ergebnis drei;
+    drei.sg = 3;
+    drei.sv = 1;
+    const std::vector<Fall> faelle = {
+        {"ansetzen", 0, [](Spielbetrieb& b, int e) { return b.ansetzen(e, 2, 1, 1); }},
+        {"durchfuehren", 22, [](Spielbetrieb& b, int e) { return b.durchfuehren(e); }},
+        {"zurueck", 2, [](Spielbetrieb& b, int e) { return b.zurueck(e); }},
+        {"stornieren", 22, [](Spielbetrieb& b, int e) { return b.stornieren(e); }},
+        {"tischVerlegen", 22, [](Spielbetrieb& b, int e) { return b.tischVerlegen(e, 3); }},
+        {"srAendern", 2, [](Spielbetrieb& b, int e) { return b.srAendern(e, 1, 1); }},
+        {"ergebnisZuruecksetzen", 4, [](Spielbetrieb& b, int e) { return b.ergebnisZuruecksetzen(e); }},
+        {"alleErgebnisseZuruecksetzen", 4,
+         [this](Spielbetrieb& b, int) { return b.alleErgebnisseZuruecksetzen(m_rg); }},
+        {"sperren", 2, [](Spielbetrieb& b, int e) { return b.sperren(e).has_value(); }},
+        {"sperreAufheben", 33, [](Spielbetrieb& b, int e) { return b.sperreAufheben(e, 22); }},
+        {"speichern", 33, [drei](Spielbetrieb& b, int e) { return b.speichern(e, 2, drei).has_value(); }},
+        {"betriebAus", 22, [this](Spielbetrieb& b, int) { return b.betriebAus(al(m_rg)); }},
+        {"betriebEin", 0, [this](Spielbetrieb& b, int) { return b.betriebEin(al(m_rg)); }},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        db().exec("DELETE FROM sb_tischbelegung");
+        db().exec("UPDATE sb_ergebnisse SET status = 0, ts_id = 0, sr_id = 0, sr_typ = 0, user_id = 0, "
+                  "spielbeginn = '', sg = 0, sv = 0, gsp = 0, vsp = 0");
+        db().exec("UPDATE sb_srpool SET status = 0");
+        db().exec("UPDATE al_conf SET al_betrieb = 1");
+        const int e = erg(m_rg, 1, 2);
+        if (f.status == 33) {
+            inStatus(e, 2);
+            ASSERT_TRUE(betrieb().sperren(e).has_value());
+        } else {
+            inStatus(e, f.status);
+        }
+        if (std::string(f.name) == "betriebEin")
+            db().exec("UPDATE al_conf SET al_betrieb = 0");
+        int n = 1;
+        for (;; ++n) {
+            const QStringList vorher = stand();
+            Fehlerprobe::nachAnweisung(n);
+            bool ok = false;
+            try {
+                auto b = betrieb();
+                ok = f.op(b, e);
+            } catch (const DbError&) {
+            }
+            const bool ausgeloest = Fehlerprobe::ausgeloest();
+            Fehlerprobe::nachAnweisung(0);
+            if (!ausgeloest) {
+                EXPECT_TRUE(ok);
+                break;
+            }
+            ASSERT_EQ(stand(), vorher) << "Fehler nach Anweisung " << n;
+        }
+        EXPECT_GT(n, 1);
+    }
+}
+
 TEST_P(SpielbetriebTest, CallStartBackCancelKeepTablesAndUmpiresInStep) {
     const int e = erg(m_dp, 1, 2);
     auto b = betrieb();
