@@ -1,8 +1,10 @@
 #include "core/Clock.h"
+#include "reports/Seite.h"
 #include "support/TestSupport.h"
 #include "tournament/StartgeldFixture.h"
 #include "tournament/ui/BuchungStatusDialog.h"
 #include "tournament/ui/StartgeldDialog.h"
+#include "tournament/ui/StartgeldTab.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -174,4 +176,53 @@ TEST_P(StartgeldFensterTest, StatusWindowRecordsAPaymentOrBookedOnly) {
     zurueck.nurGebucht()->setChecked(true);
     zurueck.accept();
     EXPECT_EQ(db().scalar("SELECT status FROM ambuchung").toInt(), 2);
+}
+
+TEST_P(StartgeldFensterTest, FeeTabGridsColoursTotalsAndFilterBoxes) {
+    StartgeldTab tab(db(), prompt, nullptr, uhr);
+    std::vector<Dokument> gezeigt;
+    tab.zeigen = [&](const Dokument& d) { gezeigt.push_back(d); };
+    tab.zeigeTurnier(3);
+    tab.lesen();
+    EXPECT_FALSE(tab.ohneAusserKonkurrenz()->isEnabled());
+    tab.auslosung()->setChecked(true);
+    EXPECT_TRUE(tab.ohneAusserKonkurrenz()->isEnabled());
+    tab.ohneAusserKonkurrenz()->setChecked(true);
+    EXPECT_EQ(tab.gesamt("Startgeld Soll:"), "0,00 EUR");
+    tab.auslosung()->setChecked(false);
+    EXPECT_FALSE(tab.ohneAusserKonkurrenz()->isChecked());
+    EXPECT_FALSE(tab.ohneAusserKonkurrenz()->isEnabled());
+    EXPECT_EQ(tab.gesamt("Startgeld Soll:"), "57,00 EUR");
+
+    auto d = fenster(1, 0);
+    prompt.answer(Prompt::Answer::Yes);
+    d->knopf("rechnung")->click();
+    tab.lesen();
+    const auto farbe = [](QTableWidget* t, int r) { return t->item(r, 0)->foreground().color(); };
+    ASSERT_EQ(tab.vereine()->rowCount(), 3);
+    EXPECT_EQ(tab.vereine()->item(0, 0)->text(), "SC Ohne");
+    EXPECT_EQ(farbe(tab.vereine(), 0), QColor(Qt::darkGreen));
+    EXPECT_EQ(farbe(tab.vereine(), 2), QColor(Qt::red));
+    tab.vereine()->setCurrentCell(2, 0);
+    ASSERT_EQ(tab.buchungen()->rowCount(), 1);
+    EXPECT_EQ(farbe(tab.buchungen(), 0), QColor(Qt::blue));
+    EXPECT_EQ(tab.vereine()->palette().color(QPalette::Highlight), QColor(Qt::red));
+    EXPECT_EQ(tab.gesamt("Belege Soll:"), "37,50 EUR");
+    EXPECT_EQ(tab.gesamt("Startgeld Saldo:"), "-59,50 EUR");
+
+    db().exec("UPDATE ambuchung SET istsum = '37,50', status = 3");
+    tab.lesen();
+    EXPECT_EQ(tab.vereine()->currentRow(), 2);
+    EXPECT_EQ(farbe(tab.vereine(), 2), QColor(Qt::darkGreen));
+    EXPECT_EQ(farbe(tab.buchungen(), 0), QColor(Qt::darkGreen));
+    tab.knopf("anzeigen")->click();
+    tab.knopf("uebersicht")->click();
+    ASSERT_EQ(gezeigt.size(), 2u);
+    EXPECT_TRUE(gezeigt[0].seiten[0].texte().contains("Endbetrag: 37,50 EUR"));
+    EXPECT_TRUE(gezeigt[1].seiten[0].texte().contains("Übersicht Startgeld"));
+    prompt.answer(Prompt::Answer::Yes);
+    tab.knopf("stornieren")->click();
+    EXPECT_EQ(prompt.lastText(), "Soll Rechnung/Quittung 2030003001 storniert werden ?");
+    EXPECT_EQ(tab.buchungen()->rowCount(), 0);
+    EXPECT_FALSE(tab.knopf("anzeigen")->isEnabled());
 }
