@@ -147,6 +147,17 @@ void entfernen(const QStringList& pfade) {
         QFile::remove(p);
 }
 
+// Counts what it says, so a refusal without a message can be told apart.
+class ZaehlPrompt : public AntwortPrompt {
+  public:
+    ZaehlPrompt() : AntwortPrompt(false) {}
+    void warning(const QString& text) override {
+        ++meldungen;
+        AntwortPrompt::warning(text);
+    }
+    int meldungen = 0;
+};
+
 BelegArt artArgument(const Argumente& a) {
     const QString art =
         a.hat(QStringLiteral("--kind")) ? a.wert(QStringLiteral("--kind")) : QStringLiteral("rechnung");
@@ -494,7 +505,7 @@ int cmdInvoice(const QStringList& args, QTextStream& out) {
                               .arg(v_id)
                               .arg(t_id));
     }
-    AntwortPrompt prompt(false);
+    ZaehlPrompt prompt;
     Belege belege(db, prompt);
     return abgelehntWenn([&] {
         for (int versuch = 0; versuch < 100; ++versuch) {
@@ -517,7 +528,11 @@ int cmdInvoice(const QStringList& args, QTextStream& out) {
             }
             const BelegAuftrag auftrag{
                 t_id, v_id, art, filter, w.markierteZeilen(), w.gewaehlteMeldungen(), rabatt, gebuehr, datum};
+            const int gesagt = prompt.meldungen;
             const std::optional<BelegInhalt> b = belege.entwurf(auftrag);
+            // Refused without a word: another process booked chosen entries meanwhile.
+            if (!b && prompt.meldungen == gesagt)
+                continue;
             if (!b)
                 return 1;
             const QString pdf = a.wert(QStringLiteral("--pdf"));
@@ -560,13 +575,14 @@ int cmdInvoiceAll(const QStringList& args, QTextStream& out) {
     openCurrent(db, a.positional[0]);
     turnierPruefen(db, t_id);
     const int datum = datumArgument(a, QDate::currentDate());
-    AntwortPrompt prompt(false);
+    ZaehlPrompt prompt;
     Belege belege(db, prompt);
     return abgelehntWenn([&] {
         for (int versuch = 0; versuch < 100; ++versuch) {
             const StartgeldStand s = StartgeldStand::laden(db, t_id);
             std::vector<BelegAuftrag> auftraege;
             std::vector<BelegInhalt> inhalte;
+            bool geaendert = false;
             for (const VereinStartgeld& v : Startgeld::QVereinStartgeld(s)) {
                 const StartgeldAuswahl w(s, v.v_id, 0);
                 const BelegAuftrag auftrag{
@@ -577,12 +593,19 @@ int cmdInvoiceAll(const QStringList& args, QTextStream& out) {
                                      QStringLiteral(" ist kein offenes Startgeld vorhanden!"));
                     continue;
                 }
+                const int gesagt = prompt.meldungen;
                 const std::optional<BelegInhalt> b = belege.entwurf(auftrag);
+                // Refused without a word: another process booked entries meanwhile.
+                geaendert = !b && prompt.meldungen == gesagt;
+                if (geaendert)
+                    break;
                 if (!b)
                     return 1;
                 auftraege.push_back(auftrag);
                 inhalte.push_back(*b);
             }
+            if (geaendert)
+                continue;
             Belege::fortlaufendNummerieren(inhalte);
             const QString ordner =
                 a.hat(QStringLiteral("--pdf-dir"))

@@ -341,3 +341,49 @@ TEST_P(CliStartgeldTest, HeadPictureAndItsFallback) {
     abgelehnt({"invoice-options", "--bild", dir.filePath("fehlt.png")}, "ist nicht vorhanden.");
     QFile::remove(ordner + "/qz_stg.xml");
 }
+
+TEST_P(CliStartgeldTest, FiveProcessesNumberFourDocumentsWithoutGaps) {
+    db().exec("INSERT INTO verein (v_id, vnr, verein, n_id, rg_id) VALUES (4, '104', 'DJK Vier', 0, 0)");
+    db().exec("INSERT INTO spieler (sl_id, name, vorname, v_id) VALUES (6, 'VOGEL', 'Uwe', 4)");
+    db().exec("INSERT INTO anmeldung (am_id, t_id, v_id, sl_id, nachmeld) VALUES (6, 3, 4, 6, 0)");
+    db().exec("INSERT INTO amklasse (amk_id, am_id, kn_id, am_id2, amd_id) VALUES (8, 5, 31, 0, 0), "
+              "(9, 6, 32, 0, 0)");
+    const QStringList vereine = {"1", "2", "3", "4", "1"};
+    for (int runde = 0; runde < 20; ++runde) {
+        std::vector<std::unique_ptr<QProcess>> laeufe;
+        for (const QString& v : vereine) {
+            laeufe.push_back(std::make_unique<QProcess>());
+            laeufe.back()->start(binDir() + "/ralivo-cli",
+                                 {"invoice", database().url(), "3", v, "--date", "15.01.2030"});
+        }
+        QStringList fehler;
+        int gebucht = 0;
+        for (auto& p : laeufe) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            if (p->exitCode() == 0)
+                ++gebucht;
+            else
+                fehler << QString::fromUtf8(p->readAllStandardError());
+        }
+        ASSERT_EQ(gebucht, 4) << "Runde " << runde << ": " << fehler.join('\n').toStdString();
+        ASSERT_EQ(fehler.size(), 1);
+        EXPECT_TRUE(fehler[0].contains("Für Verein TTC Zeil ist kein offenes Startgeld vorhanden!") ||
+                    fehler[0].contains(" wurde nicht gebucht: Die Meldungen von Verein TTC Zeil wurden "
+                                       "inzwischen geändert. Bitte den Beleg neu erstellen."))
+            << fehler[0].toStdString();
+        QStringList nummern;
+        Query q = db().prepare("SELECT rech_id FROM ambuchung ORDER BY rech_id");
+        q.exec();
+        while (q.next())
+            nummern << q.toString(0);
+        ASSERT_EQ(nummern, QStringList({"2030003001", "2030003002", "2030003003", "2030003004"}))
+            << "Runde " << runde;
+        EXPECT_EQ(db().count("SELECT COUNT(DISTINCT v_id) FROM rechdaten"), 4);
+        EXPECT_EQ(ok({"fee-totals", "3"}).split('\n')[5], "Noch nicht berechnet:\t0,00");
+        Transaction tx(db());
+        db().exec("DELETE FROM rechdaten");
+        db().exec("DELETE FROM ambuchung");
+        db().exec("UPDATE amklasse SET rech_id = 0");
+        tx.commit();
+    }
+}
