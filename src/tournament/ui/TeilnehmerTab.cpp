@@ -162,6 +162,8 @@ TeilnehmerTab::TeilnehmerTab(Db& db, Prompt& prompt, Hooks hooks, QWidget* paren
     auto* mz = new QHBoxLayout;
     mz->addWidget(m_alle);
     mz->addWidget(m_klasse);
+    // The fee box below widens the column; the choices keep their own width.
+    mz->addStretch();
     ml->addLayout(mz);
     ml->addWidget(m_konkurrenz);
     rechts->addWidget(modus);
