@@ -29,15 +29,17 @@ const char* const kUsage =
     "  header DB T_ID      Kopfdaten eines Turniers ausgeben\n"
     "  tournament-delete DB T_ID   Turnier komplett löschen\n"
     "  fees DB T_ID [--club V_ID] [--player AM_ID] [--auslosung [--ohne-ausser-konkurrenz]]\n"
-    "  fee-clubs DB T_ID | fee-totals DB T_ID | fee-box DB AM_ID   Startgeld der Vereine/des Turniers\n"
-    "  bookings DB T_ID [--club V_ID] | booking DB RECH_ID | open-items DB T_ID [--club V_ID]\n"
+    "  fee-clubs DB T_ID [--pdf FILE] | fee-totals DB T_ID | fee-box DB AM_ID   Startgeld der Vereine/des "
+    "Turniers\n"
+    "  bookings DB T_ID [--club V_ID] | booking DB RECH_ID [--pdf FILE] | open-items DB T_ID [--club V_ID]\n"
+    "  fee-set DB T_ID [--stgmax BETRAG] [--ng BETRAG] [--wkz TEXT] [--stg KN_ID=BETRAG]...\n"
     "  invoice-number DB T_ID [--date D]\n"
-    "  invoice-options DB [--hinweis TEXT] [--layout 0|1] [--start TEXT] [--format TEXT]\n"
+    "  invoice-options DB [--hinweis TEXT] [--layout 0|1] [--bild FILE] [--start TEXT] [--format TEXT]\n"
     "  invoice DB T_ID V_ID [--kind rechnung|quittung|abbuchung] [--player AM_ID]... [--skip "
     "AM_ID:KN_ID]...\n"
-    "      [--rabatt BETRAG] [--gebuehr BETRAG] [--date D] [--no-book] [--auslosung "
+    "      [--rabatt BETRAG] [--gebuehr BETRAG] [--date D] [--pdf FILE] [--no-book] [--auslosung "
     "[--ohne-ausser-konkurrenz]]\n"
-    "  invoice-all DB T_ID [--kind …] [--date D] [--no-book]\n"
+    "  invoice-all DB T_ID [--kind …] [--date D] [--pdf-dir DIR] [--no-book]\n"
     "  booking-status DB RECH_ID (--gebucht | --bezahlt BETRAG [--add]) [--date D]\n"
     "  booking-cancel DB RECH_ID | booking-cancel-entries DB AM_ID:KN_ID... [--date D] [--time T]\n"
     "  generate DB --regions N --clubs N --players N [--seed S]   Stammdaten erzeugen\n"
@@ -232,6 +234,7 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("booking-status"), cmdBookingStatus},
         {QStringLiteral("booking-cancel"), cmdBookingCancel},
         {QStringLiteral("booking-cancel-entries"), cmdBookingCancelEntries},
+        {QStringLiteral("fee-set"), cmdFeeSet},
         {QStringLiteral("generate"), cmdGenerate},
         {QStringLiteral("generate-day"), cmdGenerateDay},
         {QStringLiteral("job-run"), cmdJobRun},

@@ -52,6 +52,7 @@ int cmdInvoiceAll(const QStringList& args, QTextStream& out);
 int cmdBookingStatus(const QStringList& args, QTextStream& out);
 int cmdBookingCancel(const QStringList& args, QTextStream& out);
 int cmdBookingCancelEntries(const QStringList& args, QTextStream& out);
+int cmdFeeSet(const QStringList& args, QTextStream& out);
 int cmdGenerate(const QStringList& args, QTextStream& out);
 int cmdGenerateDay(const QStringList& args, QTextStream& out);
 int cmdJobRun(const QStringList& args, QTextStream& out);

@@ -1,11 +1,21 @@
 #include "cli/CliArgumente.h"
 #include "cli/Commands.h"
 #include "core/Dates.h"
+#include "core/Files.h"
+#include "core/Input.h"
 #include "core/Meldungen.h"
 #include "db/Db.h"
+#include "db/WriteScope.h"
+#include "reports/Ausgabe.h"
+#include "reports/BelegBericht.h"
+#include "tournament/Anmeldungen.h"
 #include "tournament/Belege.h"
+#include "tournament/Konkurrenzen.h"
 #include "tournament/Turniere.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <functional>
 
 namespace ralivo::cli {
@@ -126,6 +136,28 @@ void buchungAusgeben(QTextStream& out, const BuchungZeile& b) {
                   farbeText(b.farbe), b.kursiv() ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
+void pdfAusgeben(const Dokument& d, const QString& pfad) {
+    if (!pdfSchreiben(d, pfad))
+        throw Refusal(nichtSchreibbar(pfad));
+}
+
+// Removes the PDFs of documents that were not booked.
+void entfernen(const QStringList& pfade) {
+    for (const QString& p : pfade)
+        QFile::remove(p);
+}
+
+// Counts what it says, so a refusal without a message can be told apart.
+class ZaehlPrompt : public AntwortPrompt {
+  public:
+    ZaehlPrompt() : AntwortPrompt(false) {}
+    void warning(const QString& text) override {
+        ++meldungen;
+        AntwortPrompt::warning(text);
+    }
+    int meldungen = 0;
+};
+
 BelegArt artArgument(const Argumente& a) {
     const QString art =
         a.hat(QStringLiteral("--kind")) ? a.wert(QStringLiteral("--kind")) : QStringLiteral("rechnung");
@@ -182,16 +214,21 @@ int cmdFees(const QStringList& args, QTextStream& out) {
     });
 }
 
-// fee-clubs DB T_ID
+// fee-clubs DB T_ID [--pdf FILE]
 int cmdFeeClubs(const QStringList& args, QTextStream& out) {
-    if (args.size() != 2)
+    const Argumente a = zerlegen(args, {"--pdf"});
+    if (a.positional.size() != 2)
         throw ArgumentError();
-    const int t_id = turnierNummer(args[1]);
+    const int t_id = turnierNummer(a.positional[1]);
     Db db;
-    openCurrent(db, args[0]);
+    openCurrent(db, a.positional[0]);
     turnierPruefen(db, t_id);
     return abgelehntWenn([&] {
-        for (const VereinStartgeld& v : Startgeld::QVereinStartgeld(StartgeldStand::laden(db, t_id)))
+        const StartgeldStand s = StartgeldStand::laden(db, t_id);
+        const std::vector<VereinStartgeld> vereine = Startgeld::QVereinStartgeld(s);
+        if (a.hat(QStringLiteral("--pdf")))
+            pdfAusgeben(BelegBericht::uebersicht(s), a.wert(QStringLiteral("--pdf")));
+        for (const VereinStartgeld& v : vereine)
             ausgabe(out, {QString::number(v.v_id), v.verein, QString::number(v.tnAnzahl), v.soll.text(),
                           v.ng.text(), v.gebuehr.text(), v.rabatt.text(), v.ist.text(), v.offen().text(),
                           v.rot() ? QStringLiteral("rot") : QStringLiteral("gruen")});
@@ -262,16 +299,17 @@ int cmdBookings(const QStringList& args, QTextStream& out) {
     });
 }
 
-// booking DB RECH_ID
+// booking DB RECH_ID [--pdf FILE]
 int cmdBooking(const QStringList& args, QTextStream& out) {
-    if (args.size() != 2)
+    const Argumente a = zerlegen(args, {"--pdf"});
+    if (a.positional.size() != 2)
         throw ArgumentError();
     bool ok = false;
-    const qint64 r = args[1].toLongLong(&ok);
+    const qint64 r = a.positional[1].toLongLong(&ok);
     if (!ok || r <= 0)
-        throw ArgumentError(QStringLiteral("Keine gültige Belegnummer: ") + args[1]);
+        throw ArgumentError(QStringLiteral("Keine gültige Belegnummer: ") + a.positional[1]);
     Db db;
-    openCurrent(db, args[0]);
+    openCurrent(db, a.positional[0]);
     CliPrompt prompt;
     Belege belege(db, prompt);
     if (!db.scalar(QStringLiteral("SELECT 1 FROM ambuchung WHERE rech_id = :r"), {{QStringLiteral(":r"), r}})
@@ -281,6 +319,8 @@ int cmdBooking(const QStringList& args, QTextStream& out) {
         const std::optional<BelegInhalt> b = belege.anzeigen(r);
         if (!b)
             return 1;
+        if (a.hat(QStringLiteral("--pdf")))
+            pdfAusgeben(BelegBericht::beleg(*b), a.wert(QStringLiteral("--pdf")));
         const StartgeldStand s = StartgeldStand::laden(db, b->t_id);
         const StgBeleg& row = s.belege.at(static_cast<int>(r));
         ausgabe(out,
@@ -356,7 +396,7 @@ int cmdInvoiceNumber(const QStringList& args, QTextStream& out) {
 
 // invoice-options DB [--hinweis TEXT] [--layout 0|1] [--bild FILE] [--start TEXT] [--format TEXT]
 int cmdInvoiceOptions(const QStringList& args, QTextStream& out) {
-    const Argumente a = zerlegen(args, {"--hinweis", "--layout", "--start", "--format"});
+    const Argumente a = zerlegen(args, {"--hinweis", "--layout", "--bild", "--start", "--format"});
     if (a.positional.size() != 1)
         throw ArgumentError();
     Db db;
@@ -364,7 +404,8 @@ int cmdInvoiceOptions(const QStringList& args, QTextStream& out) {
     const QString pfad = StartgeldOptionen::datei(db);
     return abgelehntWenn([&] {
         const bool schreiben = a.hat(QStringLiteral("--hinweis")) || a.hat(QStringLiteral("--layout")) ||
-                               a.hat(QStringLiteral("--start")) || a.hat(QStringLiteral("--format"));
+                               a.hat(QStringLiteral("--bild")) || a.hat(QStringLiteral("--start")) ||
+                               a.hat(QStringLiteral("--format"));
         StartgeldOptionenDaten o;
         if (schreiben) {
             try {
@@ -381,6 +422,23 @@ int cmdInvoiceOptions(const QStringList& args, QTextStream& out) {
                     throw ArgumentError(QStringLiteral("--layout erwartet 0 oder 1: ") + l);
                 o.layout = l.toInt();
             }
+            QString bild;
+            if (a.hat(QStringLiteral("--bild"))) {
+                bild = a.wert(QStringLiteral("--bild"));
+                const QFileInfo info(bild);
+                if (!info.isFile())
+                    throw Refusal(QStringLiteral("Die Datei ") + bild +
+                                  QStringLiteral(" ist nicht vorhanden."));
+                const QString endung = info.suffix().toLower();
+                if (endung != QStringLiteral("jpg") && endung != QStringLiteral("jpeg") &&
+                    endung != QStringLiteral("bmp") && endung != QStringLiteral("png"))
+                    throw Refusal(QStringLiteral("Das Bild muss vom Typ jpg, bmp oder png sein: ") + bild);
+                o.datei = info.fileName();
+                if (const QString lang =
+                        Anmeldungen::zuLang(QStringLiteral("Layout Kopf (Image x .y)"), o.datei, 50);
+                    !lang.isEmpty())
+                    throw Refusal(lang);
+            }
             if (a.hat(QStringLiteral("--start"))) {
                 o.rgnrStart = a.wert(QStringLiteral("--start")).trimmed();
                 if (const auto fehler = StartgeldOptionen::pruefeStart(o.rgnrStart))
@@ -390,6 +448,13 @@ int cmdInvoiceOptions(const QStringList& args, QTextStream& out) {
                 o.rgnrFormat = a.wert(QStringLiteral("--format"));
                 if (const auto fehler = StartgeldOptionen::pruefeFormat(o.rgnrFormat))
                     throw Refusal(*fehler);
+            }
+            // The picture is kept in the database folder under its own name.
+            if (!bild.isEmpty()) {
+                const QString ziel = QDir(StartgeldOptionen::ordner(db)).filePath(o.datei);
+                if (QFileInfo(bild).absoluteFilePath() != QFileInfo(ziel).absoluteFilePath() &&
+                    !Utils::dateiKopieren(bild, ziel))
+                    throw Refusal(nichtSchreibbar(ziel));
             }
             if (!StartgeldOptionen::schreiben(pfad, o))
                 throw Refusal(QStringLiteral("Die Datei qz_stg.xml kann nicht geschrieben werden."));
@@ -405,10 +470,11 @@ int cmdInvoiceOptions(const QStringList& args, QTextStream& out) {
 }
 
 // invoice DB T_ID V_ID [--kind K] [--player AM_ID]... [--skip AM_ID:KN_ID]... [--rabatt B] [--gebuehr B]
-//   [--date D] [--no-book] [--auslosung [--ohne-ausser-konkurrenz]]
+//   [--date D] [--pdf FILE] [--no-book] [--auslosung [--ohne-ausser-konkurrenz]]
 int cmdInvoice(const QStringList& args, QTextStream& out) {
-    const Argumente a = zerlegen(args, {"--kind", "--player", "--skip", "--rabatt", "--gebuehr", "--date"},
-                                 {"--no-book", kAuslosung, kOhneAk});
+    const Argumente a =
+        zerlegen(args, {"--kind", "--player", "--skip", "--rabatt", "--gebuehr", "--date", "--pdf"},
+                 {"--no-book", kAuslosung, kOhneAk});
     if (a.positional.size() != 3)
         throw ArgumentError();
     const int t_id = turnierNummer(a.positional[1]);
@@ -439,7 +505,7 @@ int cmdInvoice(const QStringList& args, QTextStream& out) {
                               .arg(v_id)
                               .arg(t_id));
     }
-    AntwortPrompt prompt(false);
+    ZaehlPrompt prompt;
     Belege belege(db, prompt);
     return abgelehntWenn([&] {
         for (int versuch = 0; versuch < 100; ++versuch) {
@@ -462,18 +528,34 @@ int cmdInvoice(const QStringList& args, QTextStream& out) {
             }
             const BelegAuftrag auftrag{
                 t_id, v_id, art, filter, w.markierteZeilen(), w.gewaehlteMeldungen(), rabatt, gebuehr, datum};
+            const int gesagt = prompt.meldungen;
             const std::optional<BelegInhalt> b = belege.entwurf(auftrag);
+            // Refused without a word: another process booked chosen entries meanwhile.
+            if (!b && prompt.meldungen == gesagt)
+                continue;
             if (!b)
                 return 1;
+            const QString pdf = a.wert(QStringLiteral("--pdf"));
+            if (a.hat(QStringLiteral("--pdf")))
+                pdfAusgeben(BelegBericht::beleg(*b), pdf);
             if (a.hat(QStringLiteral("--no-book"))) {
                 belegAusgeben(out, *b, false);
                 return 0;
             }
-            const Belege::Buchung ergebnis = belege.buchen(auftrag, *b);
+            Belege::Buchung ergebnis = Belege::Buchung::Fehler;
+            try {
+                ergebnis = belege.buchen(auftrag, *b);
+            } catch (...) {
+                if (a.hat(QStringLiteral("--pdf")))
+                    entfernen({pdf});
+                throw;
+            }
             if (ergebnis == Belege::Buchung::Gebucht) {
                 belegAusgeben(out, *b, true);
                 return 0;
             }
+            if (a.hat(QStringLiteral("--pdf")))
+                entfernen({pdf});
             // Another process took the number after this one drafted: draft again.
             if (ergebnis != Belege::Buchung::NummerVergeben)
                 return 1;
@@ -482,9 +564,9 @@ int cmdInvoice(const QStringList& args, QTextStream& out) {
     });
 }
 
-// invoice-all DB T_ID [--kind K] [--date D] [--no-book]
+// invoice-all DB T_ID [--kind K] [--date D] [--pdf-dir DIR] [--no-book]
 int cmdInvoiceAll(const QStringList& args, QTextStream& out) {
-    const Argumente a = zerlegen(args, {"--kind", "--date"}, {"--no-book"});
+    const Argumente a = zerlegen(args, {"--kind", "--date", "--pdf-dir"}, {"--no-book"});
     if (a.positional.size() != 2)
         throw ArgumentError();
     const int t_id = turnierNummer(a.positional[1]);
@@ -493,13 +575,14 @@ int cmdInvoiceAll(const QStringList& args, QTextStream& out) {
     openCurrent(db, a.positional[0]);
     turnierPruefen(db, t_id);
     const int datum = datumArgument(a, QDate::currentDate());
-    AntwortPrompt prompt(false);
+    ZaehlPrompt prompt;
     Belege belege(db, prompt);
     return abgelehntWenn([&] {
         for (int versuch = 0; versuch < 100; ++versuch) {
             const StartgeldStand s = StartgeldStand::laden(db, t_id);
             std::vector<BelegAuftrag> auftraege;
             std::vector<BelegInhalt> inhalte;
+            bool geaendert = false;
             for (const VereinStartgeld& v : Startgeld::QVereinStartgeld(s)) {
                 const StartgeldAuswahl w(s, v.v_id, 0);
                 const BelegAuftrag auftrag{
@@ -510,19 +593,49 @@ int cmdInvoiceAll(const QStringList& args, QTextStream& out) {
                                      QStringLiteral(" ist kein offenes Startgeld vorhanden!"));
                     continue;
                 }
+                const int gesagt = prompt.meldungen;
                 const std::optional<BelegInhalt> b = belege.entwurf(auftrag);
+                // Refused without a word: another process booked entries meanwhile.
+                geaendert = !b && prompt.meldungen == gesagt;
+                if (geaendert)
+                    break;
                 if (!b)
                     return 1;
                 auftraege.push_back(auftrag);
                 inhalte.push_back(*b);
             }
+            if (geaendert)
+                continue;
             Belege::fortlaufendNummerieren(inhalte);
+            const QString ordner =
+                a.hat(QStringLiteral("--pdf-dir"))
+                    ? a.wert(QStringLiteral("--pdf-dir"))
+                    : QDir(StartgeldOptionen::ordner(db)).filePath(QStringLiteral("Rechnungen"));
+            QStringList geschrieben;
+            if (!inhalte.empty() && !QDir().mkpath(ordner))
+                throw Refusal(nichtSchreibbar(ordner));
+            for (const BelegInhalt& b : inhalte) {
+                const QString pfad = QDir(ordner).filePath(BelegBericht::dateiname(b));
+                if (!pdfSchreiben(BelegBericht::beleg(b), pfad)) {
+                    entfernen(geschrieben);
+                    throw Refusal(nichtSchreibbar(pfad));
+                }
+                geschrieben << pfad;
+            }
             const bool buchen = !a.hat(QStringLiteral("--no-book"));
             if (buchen) {
                 std::vector<std::pair<BelegAuftrag, BelegInhalt>> alle;
                 for (std::size_t i = 0; i < inhalte.size(); ++i)
                     alle.emplace_back(auftraege[i], inhalte[i]);
-                if (const std::optional<qint64> fehlt = belege.alleBuchen(alle)) {
+                std::optional<qint64> fehlt;
+                try {
+                    fehlt = belege.alleBuchen(alle);
+                } catch (...) {
+                    entfernen(geschrieben);
+                    throw;
+                }
+                if (fehlt) {
+                    entfernen(geschrieben);
                     // A number taken meanwhile by another process: draft the whole batch again.
                     if (belege.naechsteNummer(t_id, datum).first != inhalte.front().rech_id)
                         continue;
@@ -616,6 +729,69 @@ int cmdBookingCancelEntries(const QStringList& args, QTextStream& out) {
             ausgabe(out, {QString::number(e.rech_id), e.reduktion.text(), e.sollsum.text(), e.istsum.text()});
         return 0;
     });
+}
+
+// fee-set DB T_ID [--stgmax BETRAG] [--ng BETRAG] [--wkz TEXT] [--stg KN_ID=BETRAG]...
+int cmdFeeSet(const QStringList& args, QTextStream&) {
+    const Argumente a = zerlegen(args, {"--stgmax", "--ng", "--wkz", "--stg"});
+    if (a.positional.size() != 2)
+        throw ArgumentError();
+    const int t_id = turnierNummer(a.positional[1]);
+    std::vector<std::pair<int, QString>> stg;
+    for (const QString& x : a.alle(QStringLiteral("--stg")))
+        stg.push_back(paarArgument(x, QStringLiteral("--stg")));
+    Db db;
+    openCurrent(db, a.positional[0]);
+    turnierPruefen(db, t_id);
+    CliPrompt prompt;
+    // Every value is checked before anything is stored.
+    const auto betrag = [&prompt](const QString& text, const QString& label) {
+        QString t = text;
+        if (!Utils::pruefeEingabe(t, label, prompt) || !Utils::pruefeBetrag(t, label, prompt))
+            throw Refusal(QString());
+        return t;
+    };
+    std::optional<TurnierDaten> turnier = Turniere(db, prompt).lesen(t_id);
+    if (!turnier)
+        throw Refusal(Meldung::nichtVorhanden(QStringLiteral("Turnier"), t_id));
+    if (a.hat(QStringLiteral("--stgmax")))
+        turnier->stgmax = betrag(a.wert(QStringLiteral("--stgmax")), QStringLiteral("Max. Startgeld"));
+    if (a.hat(QStringLiteral("--ng")))
+        turnier->ng = betrag(a.wert(QStringLiteral("--ng")), QStringLiteral("Nachmeldegebühr"));
+    if (a.hat(QStringLiteral("--wkz"))) {
+        const QString wkz = a.wert(QStringLiteral("--wkz")).trimmed();
+        const QString label = QStringLiteral("Währung (EUR)");
+        if (!Utils::pruefeEingabe(wkz, label, prompt))
+            throw Refusal(QString());
+        if (const QString lang = Anmeldungen::zuLang(label, wkz, 5); !lang.isEmpty())
+            throw Refusal(lang);
+        turnier->wkz = wkz;
+    }
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    std::vector<std::pair<int, KonkurrenzDaten>> konkurrenzen;
+    for (const auto& [kn_id, text] : stg) {
+        const QVariant t = db.scalar(QStringLiteral("SELECT kl.t_id FROM konkurrenz k JOIN klassen kl ON "
+                                                    "kl.kl_id = k.kl_id WHERE k.kn_id = :kn"),
+                                     {{QStringLiteral(":kn"), kn_id}});
+        if (!t.isValid())
+            throw Refusal(Meldung::nichtVorhanden(QStringLiteral("Konkurrenz"), kn_id));
+        if (t.toInt() != t_id)
+            throw Refusal(QStringLiteral("Konkurrenz %1 gehört nicht zum Turnier %2").arg(kn_id).arg(t_id));
+        std::optional<KonkurrenzDaten> d = Konkurrenzen(db, prompt).lesen(kn_id, jetzt);
+        if (!d)
+            throw Refusal(Meldung::nichtVorhanden(QStringLiteral("Konkurrenz"), kn_id));
+        d->stg = betrag(text, QStringLiteral("Startgeld"));
+        konkurrenzen.emplace_back(kn_id, *d);
+    }
+    WriteScope tx(db, prompt);
+    if (a.hat(QStringLiteral("--stgmax")) || a.hat(QStringLiteral("--ng")) || a.hat(QStringLiteral("--wkz")))
+        if (!Turniere(db, tx.prompt()).aendern(t_id, *turnier))
+            return 1;
+    for (const auto& [kn_id, d] : konkurrenzen)
+        if (!Konkurrenzen(db, tx.prompt()).aendern(kn_id, d))
+            return 1;
+    tx.commit();
+    return 0;
 }
 
 } // namespace ralivo::cli

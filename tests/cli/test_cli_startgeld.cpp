@@ -3,7 +3,12 @@
 #include "support/TestSupport.h"
 #include "tournament/StartgeldFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 using namespace ralivo;
 using namespace ralivo::test;
@@ -62,6 +67,35 @@ QString zeilen(const QStringList& z) {
     return z.join('\n') + '\n';
 }
 
+QString programm(const QString& name, const QStringList& args) {
+    QProcess p;
+    p.start(name, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString& pdf) {
+    return programm("pdftotext", {"-layout", pdf, "-"});
+}
+
+// The texts stand in the page text in this order, each on its own line.
+::testing::AssertionResult inOrdnung(const QString& text, const QStringList& erwartet) {
+    QStringList linien;
+    for (const QString& l : text.split('\n'))
+        linien << l.simplified();
+    qsizetype ab = 0;
+    for (const QString& e : erwartet) {
+        qsizetype i = ab;
+        while (i < linien.size() && !linien[i].contains(e))
+            ++i;
+        if (i == linien.size())
+            return ::testing::AssertionFailure() << "nicht (in Folge) gefunden: " << e.toStdString() << "\n"
+                                                 << text.toStdString();
+        ab = i + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST_P(CliStartgeldTest, InvoiceAndTheReadCommands) {
@@ -115,8 +149,16 @@ TEST_P(CliStartgeldTest, InvoiceAndTheReadCommands) {
 }
 
 TEST_P(CliStartgeldTest, InvoiceAllNumbersTheClubsInOrder) {
-    const CliLauf r = cli({"invoice-all", "3", "--kind", "quittung", "--date", "15.01.2030"});
+    QTemporaryDir dir;
+    const CliLauf r =
+        cli({"invoice-all", "3", "--kind", "quittung", "--date", "15.01.2030", "--pdf-dir", dir.path()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({"2030003001_TSV Bamberg.pdf", "2030003002_TTC Zeil.pdf"}));
+    EXPECT_TRUE(inOrdnung(pdfText(dir.filePath("2030003002_TTC Zeil.pdf")),
+                          {"Quittung", "Rech.Nr.: 2030003002", "BERG, Anna HA 10,00 2,50",
+                           "Endbetrag: 37,50 EUR", "Betrag erhalten, 15.01.2030 ________________________",
+                           "Unterschrift Veranstalter", "1 von 1"}));
     EXPECT_EQ(r.err, "Für Verein SC Ohne ist kein offenes Startgeld vorhanden!\n");
     EXPECT_EQ(
         r.out,
@@ -148,4 +190,200 @@ TEST_P(CliStartgeldTest, RefusalsChangeNothing) {
     abgelehnt({"invoice", "3", "2"}, "Ungültiger Betrag 'zehn' bei Startgeld der Konkurrenz Doppel!");
     EXPECT_EQ(cli({"fees", "3", "--ohne-ausser-konkurrenz"}).code, 2);
     EXPECT_EQ(cli({"invoice", "3", "1", "--kind", "mahnung"}).code, 2);
+}
+
+TEST_P(CliStartgeldTest, FeeSetStoresCheckedAmountsOnly) {
+    db().exec(
+        "INSERT INTO turniere (t_id, tur_bez, stgmax, ng, wkz, v_id) VALUES (4, 'Andere', '', '', 'EUR', 0)");
+    db().exec("INSERT INTO klassen (kl_id, t_id, kl_bez) VALUES (2, 4, 'Damen')");
+    db().exec(
+        "INSERT INTO konkurrenz (kn_id, kl_id, kn_bez, kn_abkz, stg, typ) VALUES (41, 2, 'Damen A', 'DA', "
+        "'5,00', 1)");
+    const QString betrag = " (erlaubt 0,00 bis 99999,99 mit höchstens zwei Nachkommastellen)";
+    abgelehnt({"fee-set", "3", "--stgmax", "1.5"}, "Ungültiger Betrag für Max. Startgeld: 1.5" + betrag);
+    abgelehnt({"fee-set", "3", "--ng", "5", "--stg", "31=-1"},
+              "Ungültiger Betrag für Startgeld: -1" + betrag);
+    abgelehnt({"fee-set", "3", "--ng", "123456"}, "Ungültiger Betrag für Nachmeldegebühr: 123456" + betrag);
+    abgelehnt({"fee-set", "3", "--stgmax", "30", "--wkz", "EUROPA"},
+              "Die Eingabe im Feld Währung (EUR) ist zu lang (höchstens 5 Zeichen).");
+    abgelehnt({"fee-set", "3", "--wkz", " "}, "Währung (EUR)");
+    abgelehnt({"fee-set", "3", "--stg", "99=5"}, "Konkurrenz nicht vorhanden: 99");
+    abgelehnt({"fee-set", "3", "--ng", "1", "--stg", "41=5"}, "Konkurrenz 41 gehört nicht zum Turnier 3");
+    abgelehnt({"fee-set", "9", "--ng", "1"}, "Turnier nicht vorhanden: 9");
+    EXPECT_EQ(cli({"fee-set", "3", "--stg", "31"}).code, 2);
+
+    EXPECT_EQ(ok({"fee-set", "3", "--stgmax", "30", "--ng", "0008,5", "--wkz", " CHF ", "--stg", "31=12",
+                  "--stg", "34=7,5"}),
+              "");
+    Query q = db().prepare("SELECT stgmax, ng, wkz FROM turniere WHERE t_id = 3");
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(QStringList({q.toString(0), q.toString(1), q.toString(2)}),
+              QStringList({"30,00", "8,50", "CHF"}));
+    Query k = db().prepare("SELECT stg FROM konkurrenz ORDER BY kn_id");
+    k.exec();
+    QStringList stg;
+    while (k.next())
+        stg << k.toString(0);
+    EXPECT_EQ(stg, QStringList({"12,00", "10,00", "10,00", "7,50", "5,00"}));
+}
+
+TEST_P(CliStartgeldTest, DocumentsAndOverviewAsPdf) {
+    QTemporaryDir dir;
+    const QString rechnung = dir.filePath("r.pdf");
+    ASSERT_EQ(cli({"invoice", "3", "2", "--date", "15.01.2030", "--gebuehr", "1", "--pdf", rechnung}).code,
+              0);
+    EXPECT_TRUE(inOrdnung(pdfText(rechnung), {"TTC ZEIL - HAUPTSTR. 1, 97475 ZEIL",
+                                              "TSV Bamberg",
+                                              "Kurt Kasse",
+                                              "Domplatz 3",
+                                              "96049 Bamberg",
+                                              "Rechnung",
+                                              "Rech.Datum: 15.01.2030",
+                                              "Rech.Nr.: 2030003001",
+                                              "Startgeld - Vereinsmeisterschaft",
+                                              "Spieler Klassen Startgeld Nachmeldegebühr",
+                                              "KLEIN, Eva HA, D 16,00 0,00",
+                                              "ÖZDEMIR, Ali D 6,00 0,00",
+                                              "zu zahlen: 22,00 EUR",
+                                              "Gebühr: 1,00 EUR",
+                                              "Rabatt: 0,00 EUR",
+                                              "Endbetrag: 23,00 EUR",
+                                              "Bitte überweisen Sie den fälligen Betrag auf das Konto",
+                                              "IBAN/Konto-Nr.: DE89 3704 0044 0532 0130 00",
+                                              "BIC/BLZ: BYLADEM1SWU",
+                                              "BANK: Sparkasse",
+                                              "1 von 1"}));
+    const QString wieder = dir.filePath("w.pdf");
+    ASSERT_EQ(cli({"booking", "2030003001", "--pdf", wieder}).code, 0);
+    EXPECT_EQ(pdfText(wieder), pdfText(rechnung));
+
+    const QString abbuchung = dir.filePath("a.pdf");
+    ASSERT_EQ(cli({"invoice", "3", "1", "--kind", "abbuchung", "--date", "16.01.2030", "--no-book", "--pdf",
+                   abbuchung})
+                  .code,
+              0);
+    EXPECT_TRUE(inOrdnung(
+        pdfText(abbuchung),
+        {"TTC Zeil", "Karl Schmidt", "Abbuchung", "Rech.Nr.: 2030003002", "BERG, Anna HA 10,00 2,50",
+         "MÜLLER, Hans HA, HB, HC 25,00 0,00", "Endbetrag: 37,50 EUR",
+         "Der Betrag wird von folgendem Konto abgebucht:", "IBAN/Konto-Nr.: DE89 3704 0044 0532 0130 00"}));
+
+    const QString uebersicht = dir.filePath("u.pdf");
+    ASSERT_EQ(cli({"fee-clubs", "3", "--pdf", uebersicht}).code, 0);
+    EXPECT_TRUE(inOrdnung(
+        pdfText(uebersicht),
+        {"Vereinsmeisterschaft", "Übersicht Startgeld", "Verein TN Anzahl SOLL NG Gebühr Rabatt IST offen",
+         "SC Ohne 1 0,00 0,00 0,00 0,00 0,00 0,00", "TSV Bamberg 2 22,00 0,00 1,00 0,00 0,00 23,00",
+         "TTC Zeil 2 35,00 2,50 0,00 0,00 0,00 37,50", "Startgeld Soll: 57,00 EUR",
+         "Nachmeldegebühr: 2,50 EUR", "Gebühr: 1,00 EUR", "Rabatt: 0,00 EUR", "Belege Soll: 23,00 EUR",
+         "Noch nicht berechnet: 37,50 EUR", "Startgeld Ist: 0,00 EUR", "Startgeld Saldo: -60,50 EUR"}));
+
+    // Refused before printing: no file.
+    const QString nichts = dir.filePath("n.pdf");
+    abgelehnt({"invoice", "3", "1", "--rabatt", "50", "--pdf", nichts},
+              "Der Rabatt ist höher als der zu zahlende Betrag!");
+    abgelehnt({"invoice", "3", "1", "--pdf", dir.filePath("fehlt/x.pdf")}, "kann nicht geschrieben werden.");
+    EXPECT_FALSE(QFileInfo::exists(nichts));
+}
+
+TEST_P(CliStartgeldTest, LongInvoiceRepeatsItsColumnHeads) {
+    {
+        Transaction tx(db());
+        for (int i = 0; i < 80; ++i) {
+            const Binds b = {{":sl", 100 + i}, {":name", QString("SPIELER%1").arg(i, 2, 10, QChar('0'))}};
+            db().exec("INSERT INTO spieler (sl_id, name, vorname, v_id) VALUES (:sl, :name, 'Max', 3)", b);
+            db().exec("INSERT INTO anmeldung (am_id, t_id, v_id, sl_id, nachmeld) VALUES (:sl, 3, 3, :sl, 0)",
+                      {{":sl", 100 + i}});
+            db().exec(
+                "INSERT INTO amklasse (amk_id, am_id, kn_id, am_id2, amd_id) VALUES (:sl, :sl, 31, 0, 0)",
+                {{":sl", 100 + i}});
+        }
+        tx.commit();
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("lang.pdf");
+    ASSERT_EQ(cli({"invoice", "3", "3", "--no-book", "--date", "15.01.2030", "--pdf", pdf}).code, 0);
+    const QString text = pdfText(pdf);
+    const qsizetype seiten = text.count('\f');
+    ASSERT_GE(seiten, 2);
+    QString einfach;
+    for (const QString& l : text.split('\n'))
+        einfach += l.simplified() + '\n';
+    EXPECT_EQ(einfach.count("Spieler Klassen Startgeld Nachmeldegebühr"), seiten);
+    EXPECT_TRUE(
+        inOrdnung(text, {"SPIELER00, Max", QString("1 von %1").arg(seiten), "Spieler Klassen",
+                         "SPIELER79, Max", "Endbetrag: 800,00 EUR", QString("%1 von %1").arg(seiten)}));
+}
+
+TEST_P(CliStartgeldTest, HeadPictureAndItsFallback) {
+    if (isPg())
+        GTEST_SKIP() << "the options file of a server database lies in the per-user folder";
+    QTemporaryDir dir;
+    const QString quelle = dir.filePath("kopf.png");
+    QImage bild(400, 80, QImage::Format_RGB32);
+    bild.fill(Qt::darkBlue);
+    ASSERT_TRUE(bild.save(quelle));
+    const QString ordner = QFileInfo(database().url()).absolutePath();
+    EXPECT_EQ(ok({"invoice-options", "--layout", "1", "--bild", quelle}),
+              zeilen({"hinweis\t", "layout\t1", "datei\tkopf.png", "rgnr_start\t", "rgnr_format\t"}));
+    ASSERT_TRUE(QFileInfo::exists(ordner + "/kopf.png"));
+    const QString pdf = dir.filePath("b.pdf");
+    ASSERT_EQ(cli({"invoice", "3", "1", "--no-book", "--pdf", pdf}).code, 0);
+    const QStringList bilder = programm("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(bilder.size(), 3) << bilder.join('\n').toStdString(); // two head lines, one image
+    EXPECT_FALSE(pdfText(pdf).contains("TTC ZEIL - HAUPTSTR."));
+
+    ASSERT_TRUE(QFile::remove(ordner + "/kopf.png"));
+    ASSERT_EQ(cli({"invoice", "3", "1", "--no-book", "--pdf", pdf}).code, 0);
+    EXPECT_EQ(programm("pdfimages", {"-list", pdf}).split('\n', Qt::SkipEmptyParts).size(), 2);
+    EXPECT_TRUE(pdfText(pdf).contains("TTC ZEIL - HAUPTSTR. 1, 97475 ZEIL"));
+    abgelehnt({"invoice-options", "--bild", dir.filePath("fehlt.png")}, "ist nicht vorhanden.");
+    QFile::remove(ordner + "/qz_stg.xml");
+}
+
+TEST_P(CliStartgeldTest, FiveProcessesNumberFourDocumentsWithoutGaps) {
+    db().exec("INSERT INTO verein (v_id, vnr, verein, n_id, rg_id) VALUES (4, '104', 'DJK Vier', 0, 0)");
+    db().exec("INSERT INTO spieler (sl_id, name, vorname, v_id) VALUES (6, 'VOGEL', 'Uwe', 4)");
+    db().exec("INSERT INTO anmeldung (am_id, t_id, v_id, sl_id, nachmeld) VALUES (6, 3, 4, 6, 0)");
+    db().exec("INSERT INTO amklasse (amk_id, am_id, kn_id, am_id2, amd_id) VALUES (8, 5, 31, 0, 0), "
+              "(9, 6, 32, 0, 0)");
+    const QStringList vereine = {"1", "2", "3", "4", "1"};
+    for (int runde = 0; runde < 20; ++runde) {
+        std::vector<std::unique_ptr<QProcess>> laeufe;
+        for (const QString& v : vereine) {
+            laeufe.push_back(std::make_unique<QProcess>());
+            laeufe.back()->start(binDir() + "/ralivo-cli",
+                                 {"invoice", database().url(), "3", v, "--date", "15.01.2030"});
+        }
+        QStringList fehler;
+        int gebucht = 0;
+        for (auto& p : laeufe) {
+            ASSERT_TRUE(p->waitForFinished(60000));
+            if (p->exitCode() == 0)
+                ++gebucht;
+            else
+                fehler << QString::fromUtf8(p->readAllStandardError());
+        }
+        ASSERT_EQ(gebucht, 4) << "Runde " << runde << ": " << fehler.join('\n').toStdString();
+        ASSERT_EQ(fehler.size(), 1);
+        EXPECT_TRUE(fehler[0].contains("Für Verein TTC Zeil ist kein offenes Startgeld vorhanden!") ||
+                    fehler[0].contains(" wurde nicht gebucht: Die Meldungen von Verein TTC Zeil wurden "
+                                       "inzwischen geändert. Bitte den Beleg neu erstellen."))
+            << fehler[0].toStdString();
+        QStringList nummern;
+        Query q = db().prepare("SELECT rech_id FROM ambuchung ORDER BY rech_id");
+        q.exec();
+        while (q.next())
+            nummern << q.toString(0);
+        ASSERT_EQ(nummern, QStringList({"2030003001", "2030003002", "2030003003", "2030003004"}))
+            << "Runde " << runde;
+        EXPECT_EQ(db().count("SELECT COUNT(DISTINCT v_id) FROM rechdaten"), 4);
+        EXPECT_EQ(ok({"fee-totals", "3"}).split('\n')[5], "Noch nicht berechnet:\t0,00");
+        Transaction tx(db());
+        db().exec("DELETE FROM rechdaten");
+        db().exec("DELETE FROM ambuchung");
+        db().exec("UPDATE amklasse SET rech_id = 0");
+        tx.commit();
+    }
 }

@@ -3,10 +3,12 @@
 #include "centraldata/ui/SpielerDialog.h"
 #include "centraldata/ui/VereinDialog.h"
 #include "core/Prompt.h"
+#include "db/Db.h"
 #include "tournament/TeilnehmerListen.h"
 #include "tournament/ui/AnmeldungDialog.h"
 #include "tournament/ui/KonkurrenzCheckDialog.h"
 #include "tournament/ui/ListenVorschau.h"
+#include "tournament/ui/StartgeldDialog.h"
 #include "tournament/ui/StilModell.h"
 #include "tournament/ui/SucheDialog.h"
 #include "widgets/Befehl.h"
@@ -160,6 +162,8 @@ TeilnehmerTab::TeilnehmerTab(Db& db, Prompt& prompt, Hooks hooks, QWidget* paren
     auto* mz = new QHBoxLayout;
     mz->addWidget(m_alle);
     mz->addWidget(m_klasse);
+    // The fee box below widens the column; the choices keep their own width.
+    mz->addStretch();
     ml->addLayout(mz);
     ml->addWidget(m_konkurrenz);
     rechts->addWidget(modus);
@@ -172,7 +176,24 @@ TeilnehmerTab::TeilnehmerTab(Db& db, Prompt& prompt, Hooks hooks, QWidget* paren
         {Check, "Teilnehmer Konkurrenz C&heck", "check"}};
     for (const auto& [k, text, name] : befehle)
         rechts->addWidget(neuerKnopf(k, QString::fromUtf8(text), name));
-    // The entry-fee box ("Startgeld") comes here.
+    m_startgeldBox = new QGroupBox(QStringLiteral("Startgeld"));
+    m_startgeldBox->setObjectName(QStringLiteral("startgeld"));
+    auto* sgb = new QGridLayout(m_startgeldBox);
+    const char* const koepfe[] = {"", "SOLL", "IST", "Saldo"};
+    for (int c = 0; c < 4; ++c)
+        sgb->addWidget(new QLabel(QString::fromUtf8(koepfe[c])), 0, c);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c) {
+            m_startgeld[r][c] = new QLabel(r == 0 && c == 0 ? QStringLiteral("Spieler") : QString());
+            if (c > 0)
+                m_startgeld[r][c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            sgb->addWidget(m_startgeld[r][c], r + 1, c);
+        }
+    auto* sgk = new QHBoxLayout;
+    sgk->addWidget(neuerKnopf(SpielerStartgeld, QStringLiteral("Spieler Start&geld"), "spielerStartgeld"));
+    sgk->addWidget(neuerKnopf(VereinStartgeld, QStringLiteral("Verein Star&tgeld"), "vereinStartgeld"));
+    sgb->addLayout(sgk, 3, 0, 1, 4);
+    rechts->addWidget(m_startgeldBox);
     rechts->addStretch();
     mitte->addLayout(rechts, 1);
     layout->addLayout(mitte, 3);
@@ -242,6 +263,8 @@ TeilnehmerTab::TeilnehmerTab(Db& db, Prompt& prompt, Hooks hooks, QWidget* paren
         {Check, &TeilnehmerTab::konkurrenzCheck}};
     for (const auto& [k, methode] : verbindungen)
         connect(m_knoepfe[k], &QPushButton::clicked, this, befehlVon([this, m = methode] { (this->*m)(); }));
+    connect(m_knoepfe[SpielerStartgeld], &QPushButton::clicked, this, befehlVon([this] { startgeld(true); }));
+    connect(m_knoepfe[VereinStartgeld], &QPushButton::clicked, this, befehlVon([this] { startgeld(false); }));
     connect(m_knoepfe[Schiedsrichter], &QPushButton::clicked, this, befehlVon([this] {
                 if (m_hooks.schiedsrichter)
                     m_hooks.schiedsrichter();
@@ -399,7 +422,54 @@ void TeilnehmerTab::zeileGewechselt() {
         for (const KriteriumFeld& k : dienst.kriterien(am_id))
             kriterien.push_back({k.stufe, {k.kr_bez, k.wert}, false});
     m_kriterienModell->setzen(std::move(kriterien));
+    startgeldZeigen();
     knoepfeSetzen();
+}
+
+void TeilnehmerTab::startgeldZeigen() {
+    const int am_id = aktuelleAnmeldung();
+    for (auto& zeile : m_startgeld)
+        for (int c = 1; c < 4; ++c)
+            zeile[c]->clear();
+    m_startgeld[1][0]->clear();
+    m_startgeldBox->setToolTip(QString());
+    if (am_id <= 0)
+        return;
+    try {
+        const StartgeldBox b = Startgeld::stg_anmeldung_zeigen(StartgeldStand::laden(m_db, m_t_id), am_id);
+        const auto betrag = [&b](Geld g) { return g.text() + u' ' + b.wkz; };
+        m_startgeld[1][0]->setText(b.vereinTitel);
+        const Geld werte[2][3] = {{b.spielerSoll, b.spielerIst, b.spielerSoll - b.spielerIst},
+                                  {b.vereinSoll, b.vereinIst, b.vereinSoll - b.vereinIst}};
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                m_startgeld[r][c + 1]->setText(betrag(werte[r][c]));
+    } catch (const StartgeldFehler& e) {
+        // A broken stored amount: the box stays empty and says why; the list stays usable.
+        m_startgeldBox->setToolTip(e.text());
+    }
+}
+
+QString TeilnehmerTab::startgeldBox(const QString& zeile) const {
+    const int r = zeile == QStringLiteral("verein") ? 1 : 0;
+    QStringList t;
+    for (QLabel* l : m_startgeld[r])
+        t << l->text();
+    return t.join(u'|');
+}
+
+void TeilnehmerTab::startgeld(bool nurSpieler) {
+    const int am_id = aktuelleAnmeldung();
+    const AnmeldungZeile* z = zeile(am_id);
+    if (!z)
+        return;
+    const QVariant v_id = m_db.scalar(QStringLiteral("SELECT v_id FROM anmeldung WHERE am_id = :a"),
+                                      {{QStringLiteral(":a"), am_id}});
+    if (!v_id.isValid())
+        return;
+    StartgeldDialog d(m_db, m_prompt, m_t_id, v_id.toInt(), nurSpieler ? am_id : 0, {}, this);
+    d.exec();
+    startgeldZeigen();
 }
 
 void TeilnehmerTab::knoepfeSetzen() {
@@ -411,6 +481,9 @@ void TeilnehmerTab::knoepfeSetzen() {
     m_knoepfe[Aendern]->setEnabled(k.aendern);
     m_knoepfe[Loeschen]->setEnabled(k.loeschen);
     m_knoepfe[AnAbwesend]->setEnabled(k.anwesend);
+    // As "&Ändern": one registration chosen.
+    m_knoepfe[SpielerStartgeld]->setEnabled(k.aendern);
+    m_knoepfe[VereinStartgeld]->setEnabled(k.aendern);
 }
 
 void TeilnehmerTab::meldungDoppelklick(int zeile) {

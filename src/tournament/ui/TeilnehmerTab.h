@@ -50,6 +50,8 @@ class TeilnehmerTab : public QWidget {
         ListeVereine,
         ListeVereineKonk,
         Import,
+        SpielerStartgeld,
+        VereinStartgeld,
         AnzahlKnoepfe
     };
 
@@ -74,6 +76,8 @@ class TeilnehmerTab : public QWidget {
     void teilnehmerliste();
     void listeVereine();
     void listeVereineKonkurrenz();
+    // The fee window of the current registration's club: only this registration checked, or all.
+    void startgeld(bool nurSpieler);
     // Sort 1 name, 2 club.
     void sortieren(int sort);
 
@@ -96,6 +100,8 @@ class TeilnehmerTab : public QWidget {
     QLabel* sortText() const { return m_sortText; }
     QGroupBox* meldungenBox() const { return m_meldungenBox; }
     QGroupBox* kriterienBox() const { return m_kriterienBox; }
+    // The fee box: "spieler" and "verein" rows as "title|SOLL|IST|saldo".
+    QString startgeldBox(const QString& zeile) const;
 
   protected:
     void showEvent(QShowEvent* e) override;
@@ -105,6 +111,7 @@ class TeilnehmerTab : public QWidget {
     void modusGewechselt();
     void zeileGewechselt();
     void knoepfeSetzen();
+    void startgeldZeigen();
     void meldungDoppelklick(int zeile);
     // The registration window for a chosen player; true when saved.
     bool anmelden(int sl_id, int v_id);
@@ -140,6 +147,9 @@ class TeilnehmerTab : public QWidget {
     QGroupBox* m_kriterienBox = nullptr;
     ListenModell* m_kriterienModell = nullptr;
     QTableView* m_kriterien = nullptr;
+    QGroupBox* m_startgeldBox = nullptr;
+    // Per row of the fee box: title, SOLL, IST, saldo.
+    QLabel* m_startgeld[2][4] = {};
 };
 
 } // namespace ralivo

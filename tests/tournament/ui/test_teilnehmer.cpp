@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace ralivo;
@@ -252,4 +253,25 @@ TEST_F(TeilnehmerTabTest, UmpireButtonOpensTheUmpireWindow) {
               }});
     knopf(TeilnehmerTab::Schiedsrichter)->click();
     EXPECT_TRUE(offen);
+}
+
+TEST_F(TeilnehmerTabTest, FeeBoxAndFeeButtonsFollowTheCurrentRegistration) {
+    w->db().exec("UPDATE turniere SET stgmax = '50,00', ng = '2,50', wkz = 'EUR' WHERE t_id = 1");
+    tab()->lesen();
+    waehle("MÜLLER");
+    EXPECT_EQ(tab()->startgeldBox("spieler"), "Spieler|18,00 EUR|0,00 EUR|18,00 EUR");
+    EXPECT_TRUE(tab()->startgeldBox("verein").startsWith("Verein - "));
+    EXPECT_TRUE(knopf(TeilnehmerTab::SpielerStartgeld)->isEnabled());
+    EXPECT_TRUE(knopf(TeilnehmerTab::VereinStartgeld)->isEnabled());
+    QStringList gesehen;
+    imFenster("Startgeld", {[&](QDialog* f) {
+                                auto* t = f->findChild<QTableWidget*>("spieler");
+                                ASSERT_TRUE(t);
+                                for (int r = 0; r < t->rowCount(); ++r)
+                                    if (t->item(r, 0)->checkState() == Qt::Checked)
+                                        gesehen << t->item(r, 0)->text();
+                            },
+                            klick("abbrechen")});
+    knopf(TeilnehmerTab::SpielerStartgeld)->click();
+    EXPECT_EQ(gesehen, QStringList{"MÜLLER, Hans"});
 }
