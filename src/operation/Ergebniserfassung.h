@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/Saetze.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace ralivo {
+
+class Db;
+class Prompt;
+class Clock;
+class Protokoll;
+
+// What the result dialog (or a caller without one) hands over on OK.
+struct ErgebnisEingabe {
+    Utils::SiebenSaetze saetze; // as typed
+    int sg = 0, sv = 0;         // sets won by side 1 and side 2
+    int sieger = 0;             // knockout: the chosen winner side; 0 when none was chosen
+};
+
+// The answer of the OK checks.
+struct ErgebnisPruefung {
+    enum Art { Angenommen, Meldung, Frage };
+    // Field to focus: 0 … 6 the set fields, then the two sets-won fields and the winner.
+    static constexpr int kKeinFeld = -1, kFeldSg = 7, kFeldSv = 8, kFeldSieger = 9;
+
+    Art art = Angenommen;
+    QString text;
+    int feld = kKeinFeld;
+    // Accepted (or, with a question, proposed) values; sets in compact form.
+    ErgebnisEingabe werte;
+};
+
+// The OK checks on the input alone, in the order the dialog runs them.
+ErgebnisPruefung pruefeErgebnis(const ErgebnisEingabe& eingabe, int gewinnsaetze, bool ko);
+
+// The two sides of a knockout match: positions (0 unknown).
+struct KOSeiten {
+    int sp1 = 0, sp2 = 0;
+};
+
+// Result entry on one match: refusals, the save with its knockout progression, protocol
+// and update jobs.
+class Ergebniserfassung {
+  public:
+    // protokoll may be null: nothing is written then.
+    Ergebniserfassung(Db& db, Prompt& prompt, const Clock& clock, int user_id,
+                      Protokoll* protokoll = nullptr);
+
+    // Why no result can be entered for the match now; nullopt when it can.
+    std::optional<QString> verweigerung(int erg_id);
+    // Sides of a knockout match from its feeders or its start positions.
+    KOSeiten KOErgebnis(int erg_id);
+    // Whether the knockout grid lets the match be entered or reset.
+    bool KOErgebnisCheck(int erg_id, bool jobOffen);
+
+    // Saves checked values on a match locked with Spielbetrieb::sperren; vorher is the
+    // status the lock gave. The new status, nullopt when nothing was saved (then the lock is
+    // released).
+    std::optional<int> speichern(int erg_id, int vorher, const ErgebnisEingabe& werte);
+    // The other matches whose row the last save changed, by sp_id.
+    const std::vector<int>& geaenderteSpiele() const { return m_geaendert; }
+
+    // Knockout matches of the tournament's draws in operation with an empty slot whose
+    // feeder is decided; one message each.
+    void nichtErfassteSpiele(int t_id);
+
+  private:
+    Db& m_db;
+    Prompt& m_prompt;
+    const Clock& m_clock;
+    int m_user_id;
+    Protokoll* m_protokoll;
+    std::vector<int> m_geaendert;
+};
+
+} // namespace ralivo
