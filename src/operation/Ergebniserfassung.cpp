@@ -169,6 +169,46 @@ std::optional<QString> Ergebniserfassung::verweigerung(int erg_id) {
     return std::nullopt;
 }
 
+QString Ergebniserfassung::seitenName(int syf_id, int posnr) {
+    if (posnr <= 0)
+        return {};
+    Query q = m_db.prepare(QStringLiteral(
+        "SELECT st.amkd_id, k.typ FROM al_starterfeld st JOIN al_systemfeld f ON f.syf_id = st.syf_id "
+        "JOIN al_conf a ON a.al_id = f.al_id JOIN konkurrenz k ON k.kn_id = a.kn_id "
+        "WHERE st.syf_id = :f AND st.posnr = :p"));
+    q.bind({{QStringLiteral(":f"), syf_id}, {QStringLiteral(":p"), posnr}}).exec();
+    if (!q.next())
+        return {};
+    const int amkd_id = q.toInt(0), typ = q.toInt(1);
+    q.finish();
+    if (amkd_id == kFreilos)
+        return QStringLiteral("-------Freilos-------");
+    if (amkd_id <= 0)
+        return {};
+    auto name = [this](int am_id, bool kurz) {
+        Query n = m_db.prepare(QStringLiteral("SELECT s.name, s.vorname FROM anmeldung a JOIN spieler s ON "
+                                              "s.sl_id = a.sl_id WHERE a.am_id = :a"));
+        n.bind(QStringLiteral(":a"), am_id).exec();
+        if (!n.next())
+            return QString();
+        const QString vorname = n.toString(1).trimmed();
+        return n.toString(0).trimmed() + QStringLiteral(", ") +
+               (kurz ? (vorname.isEmpty() ? QString() : vorname.left(1) + QLatin1Char('.')) : vorname);
+    };
+    if (typ == 1)
+        return name(m_db.scalar(QStringLiteral("SELECT am_id FROM amklasse WHERE amk_id = :k"),
+                                {{QStringLiteral(":k"), amkd_id}})
+                        .toInt(),
+                    false);
+    Query d = m_db.prepare(QStringLiteral("SELECT am_id1, am_id2 FROM amdoppel WHERE amd_id = :d"));
+    d.bind(QStringLiteral(":d"), amkd_id).exec();
+    if (!d.next())
+        return {};
+    const int a1 = d.toInt(0), a2 = d.toInt(1);
+    d.finish();
+    return a2 > 0 ? name(a1, true) + QStringLiteral(" - ") + name(a2, true) : name(a1, true);
+}
+
 bool Ergebniserfassung::KOErgebnisCheck(int erg_id, bool jobOffen) {
     const int status = m_db.scalar(QStringLiteral("SELECT status FROM sb_ergebnisse WHERE erg_id = :e"),
                                    {{QStringLiteral(":e"), erg_id}})

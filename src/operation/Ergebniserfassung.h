@@ -53,6 +53,9 @@ class Ergebniserfassung {
     std::optional<QString> verweigerung(int erg_id);
     // Sides of a knockout match from its feeders or its start positions.
     KOSeiten KOErgebnis(int erg_id);
+    // A side as the dialog names it: singles "Name, Vorname", pairs "Name, V. - Name, V.",
+    // a bye "-------Freilos-------", empty when nobody is known.
+    QString seitenName(int syf_id, int posnr);
     // Whether the knockout grid lets the match be entered or reset.
     bool KOErgebnisCheck(int erg_id, bool jobOffen);
 

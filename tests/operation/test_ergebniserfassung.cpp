@@ -178,6 +178,9 @@ class ErgebniserfassungTest : public DrawTest {
                     {{":f", syf_id}, {":s", sp_id}})
             .toInt();
     }
+    int al(int syf_id) {
+        return db().scalar("SELECT al_id FROM al_systemfeld WHERE syf_id = :f", {{":f", syf_id}}).toInt();
+    }
     int ergPos(int syf_id, int sp1, int sp2) {
         return db()
             .scalar("SELECT erg_id FROM sb_ergebnisse WHERE syf_id = :f AND sp1 = :a AND sp2 = :b",
@@ -419,3 +422,102 @@ TEST_P(ErgebniserfassungTest, RandomResultsWithByesKeepEverySideInLineWithItsFee
 }
 
 RALIVO_BACKENDS(ErgebniserfassungTest);
+
+namespace {
+class ErgebnisCliTest : public ErgebniserfassungTest {
+  protected:
+    CliLauf cli(QStringList args) {
+        args.insert(1, database().url());
+        return ralivoCli(args);
+    }
+    QStringList dump() {
+        QStringList s = stand();
+        s << rows("SELECT ts_id, erg_id FROM sb_tischbelegung ORDER BY erg_id");
+        return s;
+    }
+};
+} // namespace
+
+TEST_P(ErgebnisCliTest, ResultPrintsTheSavedMatchAndWhatItMovedAndRefusesWithNothingChanged) {
+    db().exec("UPDATE turniere SET tn_srz = 4");
+    const int f = feld(2, kKo4Platz3, {13, 14, 15, 16});
+    const QString h1 = QString::number(erg(f, hf(1))), h2 = QString::number(erg(f, hf(2)));
+    const QString fin = QString::number(erg(f, finale())), p3 = QString::number(erg(f, platz3()));
+    const QString rg = QString::number(ergPos(m_rg, 1, 2));
+    struct Fall {
+        QStringList args;
+        int code;
+        QString err;
+    };
+    const QString w = "--workstation";
+    const std::vector<Fall> faelle = {
+        {{"result", "1", rg, "1 1 1 1 1 1 1 1", w, "1"}, 2, ""},
+        {{"result", "1", rg, "1 1 1", w, "1", "--saetze", "3:x"}, 2, ""},
+        {{"result", "1", rg, "1 1 1", w, "1", "--winner", "3"}, 2, ""},
+        {{"result", "1", rg, "1 1 1"}, 2, ""},
+        {{"result", "1", rg, "1 1 1", w, "3"}, 1, "Anwender 3 ist nicht aktiv!\n"},
+        {{"result", "1", "999", "1 1 1", w, "1"},
+         1,
+         "Kein Spiel in Betrieb für die Ergebnisnr. 999 vorhanden!\n"},
+        {{"result", "1", fin, "1 1 1", w, "1"},
+         1,
+         "Für Spiel " + fin +
+             " kann kein Ergebnis erfasst werden, da nicht auf beiden Seiten ein Teilnehmer "
+             "steht!\n"},
+        {{"result", "1", rg, "1 1 _ _ _ 1", w, "1"}, 1, "Es sind höchstens 5 Sätze möglich!\n"},
+        {{"result", "1", rg, "1 1 1", w, "1", "--winner", "1"},
+         1,
+         "Die Siegerauswahl gibt es nur bei KO-Feldern.\n"},
+        {{"result", "1", rg, "5:3 1 1", w, "1"},
+         1,
+         "Das Satzergebnis von Satz 1 ist nicht korrekt! (z.B. 11:8,oder 8 bzw. -8)\n"},
+        {{"result", "1", rg, "1 1 1 1", w, "1"}, 1, "Das Spiel war bereits nach dem 3. Satz entschieden!\n"},
+        {{"result", "1", h1, w, "1"},
+         1,
+         "Bei einem KO-Spiel ohne Sätze muss der Sieger angegeben werden (--winner 1|2).\n"},
+        {{"result", "1", h1, "-0 -0 -0", w, "1", "--winner", "1"},
+         1,
+         "Es ist der falsche Sieger ausgewählt entsprechend dem Satzergebnis.\n"},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const QStringList vorher = dump();
+        const CliLauf r = cli(c.args);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        if (c.code == 1)
+            EXPECT_EQ(r.err.toStdString(), c.err.toStdString());
+        EXPECT_EQ(dump(), vorher);
+    }
+
+    // Compact sets may lead; "--" ends the options. The winner moves to the final, the loser
+    // to the match for third place.
+    CliLauf r = cli({"result", "1", h1, w, "1", "--", "-0 -0 -0"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.toStdString(),
+              (h1 + "\t" + QString::number(hf(1)) +
+               "\t4\t1\t2\t2\t1\t0\t3\t-0\t-0\t-0\t\t\t\t\t[0:11;0:11;0:11]\n" + fin + "\t" +
+               QString::number(finale()) + "\t0\t2\t0\t0\t0\t0\t0\t\t\t\t\t\t\t\t\n" + p3 + "\t" +
+               QString::number(platz3()) + "\t0\t1\t0\t0\t0\t0\t0\t\t\t\t\t\t\t\t\n")
+                  .toStdString());
+    // A walkover and the knockout grid.
+    r = cli({"result", "1", h2, w, "1", "--winner", "2"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = cli({"ko-matches", QString::number(al(f)), w, "1"});
+    EXPECT_EQ(r.out.toStdString(),
+              (QStringList{QString::number(hf(1)) + "\t" + h1 +
+                               "\t1\t4\t1\t2\t1\t2\t2\t1\t0\t3\t1\tMaier, Vorname13\tNagel, Vorname14",
+                           QString::number(hf(2)) + "\t" + h2 +
+                               "\t1\t4\t3\t4\t3\t4\t4\t3\t0\t0\t1\tOtt, Vorname15\tPohl, Vorname16",
+                           QString::number(finale()) + "\t" + fin +
+                               "\t2\t0\t2\t4\t2\t4\t0\t0\t0\t0\t1\tNagel, Vorname14\tPohl, Vorname16",
+                           QString::number(platz3()) + "\t" + p3 +
+                               "\t2\t0\t1\t3\t1\t3\t0\t0\t0\t0\t1\tMaier, Vorname13\tOtt, Vorname15"}
+                   .join('\n') +
+               "\n")
+                  .toStdString());
+    EXPECT_EQ(cli({"ko-matches", QString::number(al(m_rg))}).err, "Nur für KO-Auslosungen möglich!\n");
+    EXPECT_EQ(cli({"ko-matches", "999"}).err, "Auslosung nicht vorhanden: 999\n");
+    EXPECT_EQ(cli({"match-check", "1"}).code, 0);
+}
+
+RALIVO_BACKENDS(ErgebnisCliTest);
