@@ -223,6 +223,7 @@ std::optional<int> Ergebniserfassung::speichern(int erg_id, int vorher, const Er
     m_geaendert.clear();
     std::optional<int> status;
     int fehlendeSeite = 0;
+    bool tischGehalten = false;
     std::optional<BetriebSpiel> s;
     {
         WriteScope w(m_db, m_prompt);
@@ -235,6 +236,11 @@ std::optional<int> Ergebniserfassung::speichern(int erg_id, int vorher, const Er
         if (const std::optional<QString> nein = verweigerung(erg_id)) {
             w.prompt().warning(*nein);
         } else {
+            tischGehalten =
+                s->ts_id > 0 &&
+                m_db.count(
+                    QStringLiteral("SELECT COUNT(*) FROM sb_tischbelegung WHERE erg_id = :e AND ts_id = :t"),
+                    {{QStringLiteral(":e"), erg_id}, {QStringLiteral(":t"), s->ts_id}}) > 0;
             Ergebnis e;
             e.sg = werte.sg;
             e.sv = werte.sv;
@@ -275,8 +281,31 @@ std::optional<int> Ergebniserfassung::speichern(int erg_id, int vorher, const Er
             }
         }
     }
+    if (*status == Spielstatus::Fertig && tischGehalten &&
+        m_db.count(QStringLiteral("SELECT COUNT(*) FROM zd_tische WHERE ts_id = :t AND ti_srz <> 0"),
+                   {{QStringLiteral(":t"), s->ts_id}}) > 0 &&
+        m_score(erg_id, s->ts_id))
+        m_prompt.info(QStringLiteral("Spiel wurde an QZSCORE gemeldet!"));
     nichtErfassteSpiele(s->t_id);
     return status;
+}
+
+bool Ergebniserfassung::nachErfassung(int t_id, const Folgeaktionen& f, bool& sucheNochmal) {
+    if (f.aktualisieren)
+        f.aktualisieren();
+    Jobsteuerung jobs(m_db, m_prompt, m_clock, t_id, m_user_id);
+    if (!f.gespeichert) {
+        jobs.Job_Aktuell_anlegen(Aktion::UpdSpiel, f.erg_id);
+        return false;
+    }
+    // The save wrote its update job already.
+    if (f.tafel && !f.flags.tn_steuerung)
+        jobs.Job_Aktuell_anlegen(Aktion::SaAutom, 0);
+    if (f.tafel && f.sucheLaeuft) {
+        sucheNochmal = true;
+        return false;
+    }
+    return jobs.Job_automatisch(f.flags);
 }
 
 void Ergebniserfassung::nichtErfassteSpiele(int t_id) {

@@ -2,7 +2,10 @@
 
 #include "core/Saetze.h"
 
+#include "operation/Jobsteuerung.h"
+
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +44,16 @@ struct KOSeiten {
     int sp1 = 0, sp2 = 0;
 };
 
+// What an entry point does after the dialog closed.
+struct Folgeaktionen {
+    int erg_id = 0;
+    bool gespeichert = false; // false: cancelled
+    bool tafel = false;       // the board's entry point
+    bool sucheLaeuft = false; // a search runs on this workstation now
+    Steuerungsflags flags;
+    std::function<void()> aktualisieren; // refresh of the match display
+};
+
 // Result entry on one match: refusals, the save with its knockout progression, protocol
 // and update jobs.
 class Ergebniserfassung {
@@ -63,6 +76,14 @@ class Ergebniserfassung {
     // status the lock gave. The new status, nullopt when nothing was saved (then the lock is
     // released).
     std::optional<int> speichern(int erg_id, int vorher, const ErgebnisEingabe& werte);
+    // Reports a finished match to the scoring server of its table; true on success.
+    using ScoreMeldung = std::function<bool(int erg_id, int ts_id)>;
+    void setScoreMeldung(ScoreMeldung m) { m_score = std::move(m); }
+
+    // The follow-ups of every entry point: refresh, update job, search request or, while a
+    // search runs, the search-again flag. True when the caller should run the executor.
+    bool nachErfassung(int t_id, const Folgeaktionen& f, bool& sucheNochmal);
+
     // The other matches whose row the last save changed, by sp_id.
     const std::vector<int>& geaenderteSpiele() const { return m_geaendert; }
 
@@ -77,6 +98,7 @@ class Ergebniserfassung {
     int m_user_id;
     Protokoll* m_protokoll;
     std::vector<int> m_geaendert;
+    ScoreMeldung m_score = [](int, int) { return true; }; // stand-in until the scoring server exists
 };
 
 } // namespace ralivo

@@ -386,6 +386,56 @@ TEST_P(ErgebniserfassungTest, ACorrectionLongAfterTheMatchLeavesTheTableAlone) {
     EXPECT_EQ(rows("SELECT am_id FROM sb_srpool WHERE erg_id = :e", {{":e", e}}), QStringList{"1"});
 }
 
+TEST_P(ErgebniserfassungTest, OnlyAFinishedMatchHoldingAScoringTableIsReported) {
+    std::vector<QString> gemeldet;
+    auto erfassenMitMeldung = [&](int e, const QStringList& saetze) {
+        Ergebniserfassung ef(db(), prompt, uhr, 1);
+        ef.setScoreMeldung([&](int erg_id, int ts_id) {
+            gemeldet.push_back(QString("%1@%2").arg(erg_id).arg(ts_id));
+            return true;
+        });
+        const int vorher = Spielbetrieb(db(), prompt, uhr, 1).sperren(e).value();
+        const ErgebnisPruefung p = pruefeErgebnis(ein(saetze), 3, false);
+        return ef.speichern(e, vorher, p.werte);
+    };
+    db().exec("UPDATE zd_tische SET ti_srz = 1 WHERE ts_id IN (1, 2)");
+    const int e = ergPos(m_rg, 1, 2), teil = ergPos(m_rg, 3, 4);
+    Spielbetrieb b(db(), prompt, uhr, 1);
+    ASSERT_TRUE(b.ansetzen(e, 1, 0, 0));
+    ASSERT_TRUE(b.ansetzen(teil, 2, 0, 0));
+    ASSERT_EQ(erfassenMitMeldung(teil, {"1", "1"}), Spielstatus::Teilergebnis);
+    ASSERT_EQ(erfassenMitMeldung(e, {"1", "1", "1"}), Spielstatus::Fertig);
+    // A correction later: the table is no longer the match's.
+    ASSERT_EQ(erfassenMitMeldung(e, {"-1", "-1", "-1"}), Spielstatus::Fertig);
+    EXPECT_EQ(gemeldet, std::vector<QString>{QString("%1@1").arg(e)});
+    EXPECT_EQ(prompt.texts(), QStringList{"Spiel wurde an QZSCORE gemeldet!"});
+}
+
+TEST_P(ErgebniserfassungTest, FollowUpsRefreshNotifyAndRequestASearch) {
+    Ergebniserfassung ef(db(), prompt, uhr, 1);
+    int aufgefrischt = 0;
+    Folgeaktionen f;
+    f.erg_id = 77;
+    f.aktualisieren = [&]() { ++aufgefrischt; };
+    bool nochmal = false;
+    // Cancelled: the others refresh the match.
+    EXPECT_FALSE(ef.nachErfassung(1, f, nochmal));
+    EXPECT_EQ(rows("SELECT user_id, aktion_id, erg_id FROM sb_jobsteuerung"), QStringList{"2|330|77"});
+    // Saved with scheduling on: a search request for this workstation.
+    f.gespeichert = true;
+    f.flags = {true, true};
+    EXPECT_TRUE(ef.nachErfassung(1, f, nochmal));
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM sb_jobsteuerung WHERE aktion_id = 7 AND user_id = 1"), 1);
+    // The board while a search runs: only the flag.
+    db().exec("DELETE FROM sb_jobsteuerung");
+    f.tafel = true;
+    f.sucheLaeuft = true;
+    EXPECT_FALSE(ef.nachErfassung(1, f, nochmal));
+    EXPECT_TRUE(nochmal);
+    EXPECT_EQ(db().count("SELECT COUNT(*) FROM sb_jobsteuerung"), 0);
+    EXPECT_EQ(aufgefrischt, 3);
+}
+
 TEST_P(ErgebniserfassungTest, RandomResultsWithByesKeepEverySideInLineWithItsFeeders) {
     Random zufall(4711);
     for (int runde = 0; runde < 6; ++runde) {
