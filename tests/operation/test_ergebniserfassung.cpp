@@ -1,5 +1,6 @@
 #include "draw/DrawFixture.h"
 
+#include "centraldata/Standardsysteme.h"
 #include "core/Clock.h"
 #include "core/Random.h"
 #include "db/WriteScope.h"
@@ -434,6 +435,74 @@ TEST_P(ErgebniserfassungTest, FollowUpsRefreshNotifyAndRequestASearch) {
     EXPECT_TRUE(nochmal);
     EXPECT_EQ(db().count("SELECT COUNT(*) FROM sb_jobsteuerung"), 0);
     EXPECT_EQ(aufgefrischt, 3);
+}
+
+TEST_P(ErgebniserfassungTest, EveryStandardKnockoutCarriesWinnersAndLosersWithAnyNumberOfByes) {
+    for (const char* t :
+         {"sy_visuell", "sy_spiel", "sy_runden", "sy_systeme", "sy_freilose", "sy_freilose_typ"})
+        db().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+    Standardsysteme::anlegen(db());
+    for (int i = 21; i <= 256; ++i)
+        db().exec("INSERT INTO amklasse (amk_id, am_id, kn_id) VALUES (:i, :a, 3)",
+                  {{":i", i}, {":a", i % 20 + 1}});
+    Random zufall(20260501);
+    // Up to 16: larger fields add only more of the same rounds, at a cost in time.
+    const QStringList systeme =
+        rows("SELECT sy_id, sy_gr FROM sy_systeme WHERE sy_typ = 2 AND sy_id BETWEEN 9 AND "
+             "23 AND sy_gr <= 16 ORDER BY sy_id");
+    ASSERT_FALSE(systeme.isEmpty());
+    for (const QString& sys : systeme) {
+        const int sy_id = sys.section('|', 0, 0).toInt(), gr = sys.section('|', 1, 1).toInt();
+        const int anzahl = gr <= 2 ? 2 : zufall.between(gr / 2 + 1, gr);
+        SCOPED_TRACE(QString("System %1, %2 Teilnehmer").arg(sy_id).arg(anzahl).toStdString());
+        AuslosungDaten d;
+        d.kn_id = 3;
+        d.sy_typ = 2;
+        d.alanz = anzahl;
+        const int al_id = Auslosungen(db(), prompt).neu(d).value();
+        ASSERT_TRUE(Systemfelder(db(), prompt).koFeld(al_id, sy_id));
+        const int f = syf(al_id);
+        db().exec("UPDATE al_conf SET al_freigabe = 1, al_betrieb = 1, gse = 1 WHERE al_id = :a",
+                  {{":a", al_id}});
+        int naechster = 21;
+        for (const QString& pos :
+             rows("SELECT posnr FROM al_starterfeld WHERE syf_id = :f AND amkd_id = 0 ORDER BY "
+                  "posnr",
+                  {{":f", f}}))
+            setzen(f, pos.toInt(), naechster++);
+        {
+            WriteScope w(db(), prompt);
+            Ergebnisfeld(w).Gewinner_KOFreilos_setzen(al_id);
+            w.commit();
+        }
+        seitenStimmen(f);
+        int korrekturen = 0;
+        for (;;) {
+            const QStringList offen =
+                rows("SELECT erg_id FROM sb_ergebnisse WHERE syf_id = :f AND status = 0 AND sp1 > 0 "
+                     "AND sp2 > 0 ORDER BY sp_id",
+                     {{":f", f}});
+            if (offen.isEmpty())
+                break;
+            const int e = offen[zufall.below(static_cast<int>(offen.size()))].toInt();
+            ASSERT_EQ(erfassen(e, {zufall.below(2) ? "5" : "-5"}), Spielstatus::Fertig);
+            seitenStimmen(f);
+            // Now and then the result is turned round while the following matches are open.
+            if (zufall.percent(20) && !Ergebniserfassung(db(), prompt, uhr, 1).verweigerung(e)) {
+                const QString umgekehrt =
+                    rows("SELECT gsp = sp1 FROM sb_ergebnisse WHERE erg_id = :e", {{":e", e}}).value(0) == "1"
+                        ? "-5"
+                        : "5";
+                ASSERT_EQ(erfassen(e, {umgekehrt}), Spielstatus::Fertig);
+                seitenStimmen(f);
+                ++korrekturen;
+            }
+        }
+        EXPECT_TRUE(
+            rows("SELECT sp_id FROM sb_ergebnisse WHERE syf_id = :f AND status NOT IN (1, 4)", {{":f", f}})
+                .isEmpty());
+        EXPECT_TRUE(prompt.empty()) << prompt.lastText().toStdString();
+    }
 }
 
 TEST_P(ErgebniserfassungTest, RandomResultsWithByesKeepEverySideInLineWithItsFeeders) {
