@@ -387,6 +387,20 @@ TEST_P(ErgebniserfassungTest, ACorrectionLongAfterTheMatchLeavesTheTableAlone) {
     EXPECT_EQ(rows("SELECT am_id FROM sb_srpool WHERE erg_id = :e", {{":e", e}}), QStringList{"1"});
 }
 
+TEST_P(ErgebniserfassungTest, TheSweepNamesAKnockoutSlotLeftEmptyBehindADecidedMatch) {
+    ASSERT_EQ(erfassen(erg(m_ko, spielNr(2, kKo8, 1, 2)), {"1", "1", "1"}), Spielstatus::Fertig);
+    ASSERT_TRUE(prompt.empty());
+    // Another workstation's data left the semifinal without the winner.
+    const int hf = erg(m_ko, spielNr(2, kKo8, 2, 1));
+    db().exec("UPDATE sb_ergebnisse SET sp2 = 0 WHERE erg_id = :e", {{":e", hf}});
+    db().exec("UPDATE al_conf SET al_bez = 'Hauptrunde' WHERE al_id = :a", {{":a", al(m_ko)}});
+    ASSERT_EQ(erfassen(ergPos(m_rg, 1, 2), {"1", "1", "1"}), Spielstatus::Fertig);
+    EXPECT_EQ(prompt.texts(),
+              QStringList{"Folgendes Spiel konnte nicht komplett erfasst werden!\r\n\r\nHerren A "
+                          "Hauptrunde\r\n - \r\n\r\nBitte erfassen/bestätigen Sie dieses noch "
+                          "nochmal unter Turnierlisten!"});
+}
+
 TEST_P(ErgebniserfassungTest, OnlyAFinishedMatchHoldingAScoringTableIsReported) {
     std::vector<QString> gemeldet;
     auto erfassenMitMeldung = [&](int e, const QStringList& saetze) {
