@@ -110,6 +110,9 @@ const char* const kUsage =
     "  match-check DB [T_ID]               Spiele und Tischbelegung prüfen\n"
     "  match-op DB T_ID --workstation N [--yes] reset ERG | reset-field SYF_ID | betrieb-ein AL_ID |\n"
     "           betrieb-aus AL_ID | lock ERG | result ERG SG SV [--winner 1|2] | result-cancel ERG\n"
+    "  result DB T_ID ERG_ID [SETS] --workstation N [--saetze L:R] [--winner 1|2] [--yes]\n"
+    "                                      Ergebnis erfassen (SETS: \"11:8 -7 _ ...\")\n"
+    "  ko-matches DB AL_ID [--workstation N]   Spiele des KO-Feldes mit Seiten und Bearbeitbarkeit\n"
     "  job-post DB T_ID --workstation N AKTION [ID] [--satzerg TEXT] [--raw] | ... - "
     "(AKTION\\tID[\\tSATZERG] je Zeile)\n"
     "  job-list DB T_ID [--pending]        Jobs des Turniers\n"
@@ -303,6 +306,8 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("umpire-status"), cmdUmpireStatus},
         {QStringLiteral("match-check"), cmdMatchCheck},
         {QStringLiteral("match-op"), cmdMatchOp},
+        {QStringLiteral("result"), cmdResult},
+        {QStringLiteral("ko-matches"), cmdKoMatches},
         {QStringLiteral("job-post"), cmdJobPost},
         {QStringLiteral("job-list"), cmdJobList},
         {QStringLiteral("handicaps"), cmdHandicaps},

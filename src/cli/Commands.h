@@ -147,6 +147,8 @@ int cmdTableStatus(const QStringList& args, QTextStream& out);
 int cmdUmpireStatus(const QStringList& args, QTextStream& out);
 int cmdMatchCheck(const QStringList& args, QTextStream& out);
 int cmdMatchOp(const QStringList& args, QTextStream& out);
+int cmdResult(const QStringList& args, QTextStream& out);
+int cmdKoMatches(const QStringList& args, QTextStream& out);
 int cmdJobPost(const QStringList& args, QTextStream& out);
 int cmdJobList(const QStringList& args, QTextStream& out);
 int cmdHallExport(const QStringList& args, QTextStream& out);

@@ -4,6 +4,7 @@
 #include "db/Db.h"
 #include "operation/Betriebspruefung.h"
 #include "operation/Jobsteuerung.h"
+#include "operation/Ergebniserfassung.h"
 #include "operation/Spielbetrieb.h"
 #include "operation/Spielstatus.h"
 #include "tournament/Turniere.h"
@@ -225,12 +226,31 @@ int cmdMatchOp(const QStringList& args, QTextStream& out) {
         erledigt = betrieb.betriebAus(id);
     } else {
         inBetrieb();
+        ErgebnisEingabe eingabe;
+        if (op == QStringLiteral("result")) {
+            // The checks and refusals of result entry, before the lock.
+            Ergebniserfassung erfassung(db, prompt, systemClock(), user);
+            if (const std::optional<QString> nein = erfassung.verweigerung(id))
+                throw Refusal(*nein);
+            eingabe.sg = ergebnis.sg;
+            eingabe.sv = ergebnis.sv;
+            eingabe.sieger = ergebnis.sieger;
+            const std::optional<BetriebSpiel> s = betrieb.spiel(id);
+            const ErgebnisPruefung p = pruefeErgebnis(eingabe, s->gewinnsaetze(), s->ko());
+            if (p.art == ErgebnisPruefung::Meldung)
+                throw Refusal(p.text);
+            eingabe = p.werte;
+            if (s->ko() && eingabe.sg == eingabe.sv)
+                eingabe.sieger = ergebnis.sieger;
+        }
         const std::optional<int> vorher = betrieb.sperren(id);
         erledigt = vorher.has_value();
         if (erledigt && op == QStringLiteral("lock"))
             out << *vorher << '\n';
         else if (erledigt && op == QStringLiteral("result"))
-            erledigt = betrieb.speichern(id, *vorher, ergebnis).has_value();
+            erledigt = Ergebniserfassung(db, prompt, systemClock(), user)
+                           .speichern(id, *vorher, eingabe)
+                           .has_value();
         else if (erledigt)
             erledigt = betrieb.sperreAufheben(id, *vorher);
     }

@@ -175,6 +175,94 @@ void Ergebnisfeld::Gewinner_KOFreilos_setzen(int al_id) {
         s.status = 0;
         s.gsp = 0;
     }
+    KO_folge_setzen(syf_id);
+}
+
+Ergebnisfeld::Folge Ergebnisfeld::KO_folge_setzen(int syf_id) {
+    Folge folge;
+    QHash<int, bool> freilos; // posnr -> holds a bye
+    {
+        Query q =
+            m_db.prepare(QStringLiteral("SELECT posnr, amkd_id FROM al_starterfeld WHERE syf_id = :syf"));
+        q.bind(kSyf, syf_id).exec();
+        while (q.next())
+            freilos.insert(q.toInt(0), q.toInt(1) == kFreilos);
+    }
+    struct Spiel {
+        int erg_id = 0, sp1 = 0, sp2 = 0, status = 0, gsp = 0, vsp = 0;
+        int idgv[2] = {0, 0}, gv[2] = {0, 0};
+        bool zeile = false;
+    };
+    std::map<int, Spiel> spiele; // by sp_id: round order
+    {
+        Query q = m_db.prepare(QStringLiteral(
+            "SELECT s.sp_id, s.sp_idgv1, s.sp_idgv2, s.gv1, s.gv2, e.erg_id, e.sp1, e.sp2, e.status, e.gsp, "
+            "e.vsp FROM al_systemfeld f JOIN sy_runden r ON r.sy_id = f.sy_id "
+            "JOIN sy_spiel s ON s.rd_id = r.rd_id "
+            "LEFT JOIN sb_ergebnisse e ON e.syf_id = f.syf_id AND e.sp_id = s.sp_id WHERE f.syf_id = :syf"));
+        q.bind(kSyf, syf_id).exec();
+        while (q.next()) {
+            Spiel s;
+            s.idgv[0] = q.toInt(1);
+            s.idgv[1] = q.toInt(2);
+            s.gv[0] = q.toInt(3);
+            s.gv[1] = q.toInt(4);
+            s.zeile = !q.value(5).isNull();
+            s.erg_id = q.toInt(5);
+            s.sp1 = q.toInt(6);
+            s.sp2 = q.toInt(7);
+            s.status = q.toInt(8);
+            s.gsp = q.toInt(9);
+            s.vsp = q.toInt(10);
+            spiele[q.toInt(0)] = s;
+        }
+    }
+    Query schreiben = m_db.prepare(QStringLiteral(
+        "UPDATE sb_ergebnisse SET sp1 = :a, sp2 = :b, status = :st, gsp = :g, vsp = :v WHERE erg_id = :e"));
+    for (auto& [sp_id, s] : spiele) {
+        int soll[2] = {s.sp1, s.sp2};
+        bool gefuettert = false;
+        for (int k = 0; k < 2; ++k) {
+            if (s.gv[k] == 0 || s.idgv[k] < kErsteSpielNummer)
+                continue;
+            gefuettert = true;
+            const auto it = spiele.find(s.idgv[k]);
+            soll[k] = it == spiele.end() ? 0 : (s.gv[k] == 1 ? it->second.gsp : it->second.vsp);
+            if (!s.zeile && soll[k] != 0 && folge.fehlendeSeite == 0)
+                folge.fehlendeSeite = k + 1;
+        }
+        if (!gefuettert || !s.zeile)
+            continue;
+        const bool anders = soll[0] != s.sp1 || soll[1] != s.sp2;
+        const Spiel vorher = s;
+        if (s.status == 1 && anders) {
+            s.status = 0;
+            s.gsp = s.vsp = 0;
+        }
+        if (s.status != 0)
+            continue;
+        s.sp1 = soll[0];
+        s.sp2 = soll[1];
+        const bool f1 = freilos.value(s.sp1), f2 = freilos.value(s.sp2);
+        if (s.sp1 > 0 && s.sp2 > 0 && (f1 || f2)) {
+            // Two byes: side 1 loses.
+            s.status = 1;
+            s.gsp = f1 ? s.sp2 : s.sp1;
+            s.vsp = f1 ? s.sp1 : s.sp2;
+        }
+        if (s.sp1 == vorher.sp1 && s.sp2 == vorher.sp2 && s.status == vorher.status && s.gsp == vorher.gsp &&
+            s.vsp == vorher.vsp)
+            continue;
+        schreiben.bind(QStringLiteral(":a"), s.sp1)
+            .bind(QStringLiteral(":b"), s.sp2)
+            .bind(QStringLiteral(":st"), s.status)
+            .bind(QStringLiteral(":g"), s.gsp)
+            .bind(QStringLiteral(":v"), s.vsp)
+            .bind(QStringLiteral(":e"), s.erg_id)
+            .exec();
+        folge.geaendert.push_back(s.erg_id);
+    }
+    return folge;
 }
 
 void Ergebnisfeld::freiloseSetzen(int syf_id, int sy_id, int alanz) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace ralivo {
 
@@ -29,6 +30,19 @@ class Ergebnisfeld {
     // Writes the winner of system match sp_id into the match of the same field that takes
     // it. False when no match takes it and sp_id is not the final.
     bool paarung_erg(int syf_id, int sp_id, int gewinner);
+
+    // Brings every later knockout match of the field in line with its feeders: a slot fed
+    // by a match holds that match's winner or loser (0 while undecided); an open match whose
+    // two sides are known and hold a bye is decided as a bye match; a bye decision whose
+    // sides changed is undone first. Byes of the first round are Gewinner_KOFreilos_setzen's.
+    // Returns the matches whose row changed, or the side (1 or 2) of a following match that
+    // has no row in this field.
+    struct Folge {
+        std::vector<int> geaendert; // erg_id
+        int fehlendeSeite = 0;
+        bool ok() const { return fehlendeSeite == 0; }
+    };
+    Folge KO_folge_setzen(int syf_id);
 
     // Puts byes at the first S - N positions of the system's bye table.
     void freiloseSetzen(int syf_id, int sy_id, int alanz);

@@ -88,7 +88,36 @@ bool tischFrei(Db& db, int ts_id) {
 }
 
 const QString kFelderDerAuslosung = QStringLiteral("SELECT syf_id FROM al_systemfeld WHERE al_id = :a");
+
+// Finished flags of the players of matches a progression changed.
+void folgeFStat(Db& db, const std::vector<int>& erg_ids) {
+    for (const int e : erg_ids) {
+        Query q = db.prepare(QStringLiteral(
+            "SELECT e.syf_id, e.sp1, e.sp2, a.kn_id, k.typ FROM sb_ergebnisse e JOIN al_systemfeld f ON "
+            "f.syf_id = e.syf_id JOIN al_conf a ON a.al_id = f.al_id JOIN konkurrenz k ON k.kn_id = a.kn_id "
+            "WHERE e.erg_id = :e"));
+        q.bind(QStringLiteral(":e"), e).exec();
+        if (!q.next())
+            continue;
+        const int syf_id = q.toInt(0), sp1 = q.toInt(1), sp2 = q.toInt(2), kn_id = q.toInt(3),
+                  typ = q.toInt(4);
+        q.finish();
+        const Seite a = seite(db, syf_id, sp1, typ);
+        const Seite b = seite(db, syf_id, sp2, typ);
+        SpielerFStat_setzen(db, kn_id, a.am1, a.am2, b.am1, b.am2);
+    }
+}
 } // namespace
+
+int Spielbetrieb::blockierendesFolgespiel(Db& db, int syf_id, int sp_id) {
+    Query q = db.prepare(QStringLiteral(
+        "SELECT e.erg_id FROM sb_ergebnisse e JOIN sy_spiel s ON s.sp_id = e.sp_id "
+        "WHERE e.syf_id = :f AND (s.sp_idgv1 = :sp1 OR s.sp_idgv2 = :sp2) AND e.status NOT IN (0, 1) "
+        "ORDER BY e.sp_id"));
+    q.bind({{QStringLiteral(":f"), syf_id}, {QStringLiteral(":sp1"), sp_id}, {QStringLiteral(":sp2"), sp_id}})
+        .exec();
+    return q.next() ? q.toInt(0) : 0;
+}
 
 Spielbetrieb::Spielbetrieb(Db& db, Prompt& prompt, const Clock& clock, int user_id)
     : m_db(db), m_prompt(prompt), m_clock(clock), m_user_id(user_id) {}
@@ -292,8 +321,11 @@ bool Spielbetrieb::ergebnisZuruecksetzen(int erg_id) {
     const std::optional<BetriebSpiel> s = spiel(erg_id);
     if (!s)
         return false;
-    // A bye has nobody to play against; a match in entry belongs to the one entering it.
-    if (s->status == Spielstatus::Freilos || s->status == Spielstatus::Erfassung) {
+    m_geaendert.clear();
+    // A bye has nobody to play against; a match in entry belongs to the one entering it; a
+    // knockout result that a following match already uses stays.
+    if (s->status == Spielstatus::Freilos || s->status == Spielstatus::Erfassung ||
+        (s->ko() && blockierendesFolgespiel(m_db, s->syf_id, s->sp_id) != 0)) {
         w.prompt().warning(
             QStringLiteral("Das Ergebnis von Spiel %1 kann nicht zurückgesetzt werden!").arg(erg_id));
         return false;
@@ -306,7 +338,14 @@ bool Spielbetrieb::ergebnisZuruecksetzen(int erg_id) {
     m_db.exec(QStringLiteral("UPDATE sb_ergebnisse SET ") + kZurueckgesetzt +
                   QStringLiteral(" WHERE erg_id = :e AND status = :s"),
               {{QStringLiteral(":e"), erg_id}, {QStringLiteral(":s"), s->status}});
+    if (s->ko()) {
+        const Ergebnisfeld::Folge folge = Ergebnisfeld(w).KO_folge_setzen(s->syf_id);
+        if (!folge.ok())
+            return false;
+        m_geaendert = folge.geaendert;
+    }
     SpielerFStat_setzen(m_db, s->kn_id, s->amid[0], s->amid[1], s->amid[2], s->amid[3]);
+    folgeFStat(m_db, m_geaendert);
     w.commit();
     return true;
 }
@@ -517,9 +556,16 @@ bool Spielbetrieb::sperreAufheben(int erg_id, int vorher) {
 std::optional<int> Spielbetrieb::speichern(int erg_id, int vorher, const Ergebnis& e) {
     WriteScope w(m_db, m_prompt);
     sperreNehmen(w);
+    m_geaendert.clear();
+    m_fehlendeSeite = 0;
     const std::optional<BetriebSpiel> s = spiel(erg_id);
     if (!s || s->status != Spielstatus::Erfassung)
         return std::nullopt;
+    // A result saved long after the match left its table must not touch that table.
+    const bool tischGehalten =
+        s->ts_id > 0 && m_db.count(QStringLiteral("SELECT COUNT(*) FROM sb_tischbelegung WHERE erg_id = :e "
+                                                  "AND ts_id = :t"),
+                                   {{QStringLiteral(":e"), erg_id}, {QStringLiteral(":t"), s->ts_id}}) > 0;
     const int gse = s->gewinnsaetze();
     int sieger = 0; // side
     int status = vorher;
@@ -554,9 +600,12 @@ std::optional<int> Spielbetrieb::speichern(int erg_id, int vorher, const Ergebni
                        {QStringLiteral(":e"), erg_id}});
     }
     bool nochmal = s->ko() && (s->sp1 == 0 || s->sp2 == 0);
+    // A re-save replaces the pool rows of the former result.
+    if (vorher == Spielstatus::Fertig)
+        SRClear(m_db, erg_id);
     if (status == Spielstatus::Fertig) {
         umpirePoolNachSieg(w, *s, sieger == 1 ? 2 : 1);
-        if (!s->spielbeginn.trimmed().isEmpty()) {
+        if (vorher != Spielstatus::Fertig && !s->spielbeginn.trimmed().isEmpty()) {
             const QDateTime beginn =
                 QDateTime::fromString(s->spielbeginn.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
             if (beginn.isValid())
@@ -566,13 +615,23 @@ std::optional<int> Spielbetrieb::speichern(int erg_id, int vorher, const Ergebni
         }
         m_db.exec(QStringLiteral("DELETE FROM sb_tischbelegung WHERE erg_id = :e"),
                   {{QStringLiteral(":e"), erg_id}});
-        if (s->ko() && !nochmal && !Ergebnisfeld(w).paarung_erg(s->syf_id, s->sp_id, gsp))
-            nochmal = true;
     }
-    if (s->ts_id > 0 && (status == Spielstatus::Laeuft || status == Spielstatus::Fertig))
+    if (s->ko() && !nochmal) {
+        const Ergebnisfeld::Folge folge = Ergebnisfeld(w).KO_folge_setzen(s->syf_id);
+        if (!folge.ok()) {
+            // Nothing of the result stays: a decided match whose winner reached no next match.
+            m_fehlendeSeite = folge.fehlendeSeite;
+            w.prompt().warning(QStringLiteral("Bitte geben Sie das Ergebnis noch mal ein, da die Daten nicht "
+                                              "korrekt verarbeitet werden konnten!"));
+            return std::nullopt;
+        }
+        m_geaendert = folge.geaendert;
+    }
+    if (tischGehalten && (status == Spielstatus::Laeuft || status == Spielstatus::Fertig))
         m_db.exec(QStringLiteral("UPDATE zd_tische SET ti_sperre = 1 WHERE ts_id = :t AND ti_sperre = 2"),
                   {{QStringLiteral(":t"), s->ts_id}});
     SpielerFStat_setzen(m_db, s->kn_id, s->amid[0], s->amid[1], s->amid[2], s->amid[3]);
+    folgeFStat(m_db, m_geaendert);
     if (nochmal)
         w.prompt().warning(QStringLiteral("Bitte geben Sie das Ergebnis noch mal ein, da die Daten nicht "
                                           "korrekt verarbeitet werden konnten!"));

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace ralivo {
 
@@ -63,8 +64,16 @@ class Spielbetrieb {
     // question was answered No.
     std::optional<int> sperren(int erg_id);
     bool sperreAufheben(int erg_id, int vorher);
-    // Saves on a locked match; the new status, nullopt when the match is no longer locked.
+    // Saves on a locked match; the new status, nullopt when the match is no longer locked
+    // or the knockout progression could not write (then nothing is saved).
     std::optional<int> speichern(int erg_id, int vorher, const Ergebnis& e);
+    // After speichern or ergebnisZuruecksetzen: the other matches whose row changed, and the
+    // side (1, 2) of a following match without a row when the progression failed.
+    const std::vector<int>& geaenderteSpiele() const { return m_geaendert; }
+    int fehlendeSeite() const { return m_fehlendeSeite; }
+    // The first following match (by sp_id) of a knockout match whose status is neither 0
+    // nor 1: it forbids changing or resetting the result. 0 when there is none.
+    static int blockierendesFolgespiel(Db& db, int syf_id, int sp_id);
 
     // Helpers inside a write.
     static void SRStatus(Db& db, int sr_id, int sr_typ, int erg_id, int status);
@@ -80,6 +89,8 @@ class Spielbetrieb {
     Prompt& m_prompt;
     const Clock& m_clock;
     int m_user_id;
+    std::vector<int> m_geaendert;
+    int m_fehlendeSeite = 0;
 };
 
 } // namespace ralivo

@@ -404,7 +404,7 @@ TEST_P(SpielbetriebTest, ResetsClearTheMatchAndWhatItLeftBehind) {
                          .toInt();
     ASSERT_EQ(rows("SELECT sp1 FROM sb_ergebnisse WHERE erg_id = :e", {{":e", nach}}), QStringList{"1"});
 
-    // One result: the winner already carried on stays where it is.
+    // One result: the winner it carried on is taken back out of the next match.
     ASSERT_TRUE(b.ergebnisZuruecksetzen(e));
     EXPECT_EQ(
         rows("SELECT status, sg, gsp, vsp, sr_id, sr_typ, spielbeginn FROM sb_ergebnisse WHERE erg_id = :e",
@@ -412,7 +412,7 @@ TEST_P(SpielbetriebTest, ResetsClearTheMatchAndWhatItLeftBehind) {
         QStringList{"0|0|0|0|0|0|"});
     EXPECT_EQ(rows("SELECT erg_id FROM am_sr WHERE sr_id = 1"), QStringList{"0"});
     EXPECT_TRUE(rows("SELECT * FROM sb_srpool WHERE erg_id = :e", {{":e", e}}).isEmpty());
-    EXPECT_EQ(rows("SELECT sp1 FROM sb_ergebnisse WHERE erg_id = :e", {{":e", nach}}), QStringList{"1"});
+    EXPECT_EQ(rows("SELECT sp1 FROM sb_ergebnisse WHERE erg_id = :e", {{":e", nach}}), QStringList{"0"});
 
     // The whole field: later rounds empty again, byes decided anew, players open.
     v = b.sperren(e).value();
