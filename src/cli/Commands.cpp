@@ -133,6 +133,9 @@ const char* const kUsage =
     "verein|qttr]\n"
     "      | report DB kein-doppelpartner|vereine|vereine-konkurrenz|meldestatistik|spielsystem ID\n"
     "      jeweils [--stand \"TT.MM.JJJJ hh:mm\"] (--rows | --pdf DATEI | --rtf DATEI)\n"
+    "  bracket DB (AL_ID [--optionen startnummer,gebiet,verein,zeitplandaten,satzergebnisse] | --system "
+    "SY_ID)\n"
+    "      [--lines N] [--width N] [--orientation hoch|quer] [--stand T] (--rows | --pdf DATEI)   KO-Feld\n"
     "  workstation-register DB IP | workstation-deregister DB N   Anwender an- bzw. abmelden\n"
     "  workstations DB [--active]          Anwender ausgeben\n"
     "  tcp-config DB PORT                  Start-Portnr. aller Anwender setzen\n"
@@ -283,6 +286,7 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("entry-check"), cmdEntryCheck},
         {QStringLiteral("list"), cmdList},
         {QStringLiteral("report"), cmdReport},
+        {QStringLiteral("bracket"), cmdBracket},
         {QStringLiteral("pairs"), cmdPairs},
         {QStringLiteral("pair-candidates"), cmdPairCandidates},
         {QStringLiteral("pair-new"), cmdPairNew},

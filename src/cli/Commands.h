@@ -55,6 +55,7 @@ int cmdBookingCancelEntries(const QStringList& args, QTextStream& out);
 int cmdGenerate(const QStringList& args, QTextStream& out);
 int cmdGenerateDay(const QStringList& args, QTextStream& out);
 int cmdJobRun(const QStringList& args, QTextStream& out);
+int cmdBracket(const QStringList& args, QTextStream& out);
 int cmdSystems(const QStringList& args, QTextStream& out);
 int cmdSystem(const QStringList& args, QTextStream& out);
 int cmdRounds(const QStringList& args, QTextStream& out);
