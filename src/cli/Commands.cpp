@@ -136,6 +136,8 @@ const char* const kUsage =
     "  bracket DB (AL_ID [--optionen startnummer,gebiet,verein,zeitplandaten,satzergebnisse] | --system "
     "SY_ID)\n"
     "      [--lines N] [--width N] [--orientation hoch|quer] [--stand T] (--rows | --pdf DATEI)   KO-Feld\n"
+    "  slips DB AL_ID (--spiel ERG_ID | --runde GRNR RD_NR | --gruppe GRNR | --alle | --alle-nach-runde)\n"
+    "      [--optionen verein,gebiet,startnummer] [--format 0..4] (--rows | --pdf DATEI)   SR-Zettel\n"
     "  workstation-register DB IP | workstation-deregister DB N   Anwender an- bzw. abmelden\n"
     "  workstations DB [--active]          Anwender ausgeben\n"
     "  tcp-config DB PORT                  Start-Portnr. aller Anwender setzen\n"
@@ -287,6 +289,7 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("list"), cmdList},
         {QStringLiteral("report"), cmdReport},
         {QStringLiteral("bracket"), cmdBracket},
+        {QStringLiteral("slips"), cmdSlips},
         {QStringLiteral("pairs"), cmdPairs},
         {QStringLiteral("pair-candidates"), cmdPairCandidates},
         {QStringLiteral("pair-new"), cmdPairNew},

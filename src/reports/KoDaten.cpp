@@ -24,6 +24,46 @@ KoOptionen KoDaten::optionen(int turopt) {
     return o;
 }
 
+std::map<int, KoTeilnehmer> KoDaten::positionen(Db& db, int syf_id, int typ) {
+    std::map<int, KoTeilnehmer> out;
+    const QString person = QStringLiteral(
+        "LEFT JOIN anmeldung m%1 ON m%1.am_id = %2 LEFT JOIN spieler s%1 ON s%1.sl_id = m%1.sl_id "
+        "LEFT JOIN verein v%1 ON v%1.v_id = m%1.v_id LEFT JOIN zd_gebiete g%1 ON g%1.zdg_id = m%1.zdg_id ");
+    const QString felder = QStringLiteral("s%1.name, s%1.vorname, m%1.stnr, v%1.verein, g%1.zd_gebiet");
+    QString sql;
+    if (typ == 1)
+        sql = QStringLiteral("SELECT p.posnr, ") + felder.arg(1) +
+              QStringLiteral(" FROM al_starterfeld p JOIN amklasse k ON k.amk_id = p.amkd_id ") +
+              person.arg(QStringLiteral("1"), QStringLiteral("k.am_id"));
+    else
+        sql = QStringLiteral("SELECT p.posnr, ") + felder.arg(1) + QStringLiteral(", ") + felder.arg(2) +
+              QStringLiteral(", d.am_id2 FROM al_starterfeld p JOIN amdoppel d ON d.amd_id = p.amkd_id ") +
+              person.arg(QStringLiteral("1"), QStringLiteral("d.am_id1")) +
+              person.arg(QStringLiteral("2"), QStringLiteral("d.am_id2"));
+    sql += QStringLiteral("WHERE p.syf_id = :f AND p.amkd_id > 0 AND p.amkd_id < :frei");
+    Query q = db.prepare(sql);
+    q.bind(QStringLiteral(":f"), syf_id).bind(QStringLiteral(":frei"), kFreilos).exec();
+    while (q.next()) {
+        KoTeilnehmer t;
+        const auto s = [&](int i) { return q.toString(i).trimmed(); };
+        if (typ == 1 || q.toInt(11) <= 0 || q.toInt(11) >= kFreilos) {
+            t.name = typ == 1 ? BerichtTexte::einzel(s(1), s(2)) : BerichtTexte::kurz(s(1), s(2));
+            t.stnr = s(3);
+            t.verein = s(4);
+            t.gebiet = s(5);
+        } else {
+            t.name = BerichtTexte::doppel(s(1), s(2), s(6), s(7));
+            if (!s(3).isEmpty() || !s(8).isEmpty())
+                t.stnr = s(3) + QLatin1Char('/') + s(8);
+            t.verein = BerichtTexte::paar(s(4), s(9), QStringLiteral("-"));
+            t.gebiet = BerichtTexte::paar(s(5), s(10), QStringLiteral(":"));
+        }
+        out[q.toInt(0)] = t;
+    }
+
+    return out;
+}
+
 KoSystem KoDaten::koSystem(int sy_id) {
     Query q = m_db.prepare(QStringLiteral("SELECT sy_bez, sy_gr, sy_typ FROM sy_systeme WHERE sy_id = :s"));
     q.bind(QStringLiteral(":s"), sy_id).exec();
@@ -123,41 +163,7 @@ KoEingabe KoDaten::feld(int al_id, const KoEinstellungen& e, const KoOptionen& o
     in.datum = datum;
     KoFeld feld;
 
-    const QString person = QStringLiteral(
-        "LEFT JOIN anmeldung m%1 ON m%1.am_id = %2 LEFT JOIN spieler s%1 ON s%1.sl_id = m%1.sl_id "
-        "LEFT JOIN verein v%1 ON v%1.v_id = m%1.v_id LEFT JOIN zd_gebiete g%1 ON g%1.zdg_id = m%1.zdg_id ");
-    const QString felder = QStringLiteral("s%1.name, s%1.vorname, m%1.stnr, v%1.verein, g%1.zd_gebiet");
-    QString sql;
-    if (k.typ == 1)
-        sql = QStringLiteral("SELECT p.posnr, ") + felder.arg(1) +
-              QStringLiteral(" FROM al_starterfeld p JOIN amklasse k ON k.amk_id = p.amkd_id ") +
-              person.arg(QStringLiteral("1"), QStringLiteral("k.am_id"));
-    else
-        sql = QStringLiteral("SELECT p.posnr, ") + felder.arg(1) + QStringLiteral(", ") + felder.arg(2) +
-              QStringLiteral(", d.am_id2 FROM al_starterfeld p JOIN amdoppel d ON d.amd_id = p.amkd_id ") +
-              person.arg(QStringLiteral("1"), QStringLiteral("d.am_id1")) +
-              person.arg(QStringLiteral("2"), QStringLiteral("d.am_id2"));
-    sql += QStringLiteral("WHERE p.syf_id = :f AND p.amkd_id > 0 AND p.amkd_id < :frei");
-    Query q = m_db.prepare(sql);
-    q.bind(QStringLiteral(":f"), k.syf_id).bind(QStringLiteral(":frei"), kFreilos).exec();
-    while (q.next()) {
-        KoTeilnehmer t;
-        const auto s = [&](int i) { return q.toString(i).trimmed(); };
-        if (k.typ == 1 || q.toInt(11) <= 0 || q.toInt(11) >= kFreilos) {
-            t.name = k.typ == 1 ? BerichtTexte::einzel(s(1), s(2)) : BerichtTexte::kurz(s(1), s(2));
-            t.stnr = s(3);
-            t.verein = s(4);
-            t.gebiet = s(5);
-        } else {
-            t.name = BerichtTexte::doppel(s(1), s(2), s(6), s(7));
-            if (!s(3).isEmpty() || !s(8).isEmpty())
-                t.stnr = s(3) + QLatin1Char('/') + s(8);
-            t.verein = BerichtTexte::paar(s(4), s(9), QStringLiteral("-"));
-            t.gebiet = BerichtTexte::paar(s(5), s(10), QStringLiteral(":"));
-        }
-        feld.positionen[q.toInt(0)] = t;
-    }
-    q.finish();
+    feld.positionen = positionen(m_db, k.syf_id, k.typ);
 
     Query m =
         m_db.prepare(QStringLiteral("SELECT sp_id, gsp, vsp, spielzeit, sg, sv, s1, s2, s3, s4, s5, s6, s7 "

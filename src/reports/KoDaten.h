@@ -29,6 +29,10 @@ class KoDaten {
     // A bare system: no names, only position numbers.
     KoEingabe ohneFeld(int sy_id, const KoEinstellungen& e, const QString& datum);
 
+    // The participants standing on the positions of a field (typ 1 singles, else pairs); byes
+    // and empty positions are left out.
+    static std::map<int, KoTeilnehmer> positionen(Db& db, int syf_id, int typ);
+
     // turopt bits 0–4 as bracket options.
     static KoOptionen optionen(int turopt);
 
