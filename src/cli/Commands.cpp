@@ -44,6 +44,7 @@ const char* const kUsage =
     "  generate-day DB --tables N --groups G --size P [--doubles] [--seed S]   Spieltag erzeugen\n"
     "  job-run DB T_ID --workstation N --for SECONDS [--until-idle] [--yes] [--poll MS]\n"
     "           [--wait-step MS] [--wait-steps K] [--no-push] [--no-tcp] [--stay-registered]\n"
+    "           [--slips DIR]   SR-Zettel gestarteter Spiele als DIR/SRZ_<erg_id>.pdf\n"
     "  systems DB          Spielsysteme ausgeben\n"
     "  system DB SY_ID     Spiele eines Spielsystems ausgeben\n"
     "  rounds DB SY_ID     Runden eines Spielsystems ausgeben\n"
