@@ -46,6 +46,7 @@ const char* const kUsage =
     "  generate-day DB --tables N --groups G --size P [--doubles] [--seed S]   Spieltag erzeugen\n"
     "  job-run DB T_ID --workstation N --for SECONDS [--until-idle] [--yes] [--poll MS]\n"
     "           [--wait-step MS] [--wait-steps K] [--no-push] [--no-tcp] [--stay-registered]\n"
+    "           [--slips DIR]   SR-Zettel gestarteter Spiele als DIR/SRZ_<erg_id>.pdf\n"
     "  systems DB          Spielsysteme ausgeben\n"
     "  system DB SY_ID     Spiele eines Spielsystems ausgeben\n"
     "  rounds DB SY_ID     Runden eines Spielsystems ausgeben\n"
@@ -138,6 +139,11 @@ const char* const kUsage =
     "verein|qttr]\n"
     "      | report DB kein-doppelpartner|vereine|vereine-konkurrenz|meldestatistik|spielsystem ID\n"
     "      jeweils [--stand \"TT.MM.JJJJ hh:mm\"] (--rows | --pdf DATEI | --rtf DATEI)\n"
+    "  bracket DB (AL_ID [--optionen startnummer,gebiet,verein,zeitplandaten,satzergebnisse] | --system "
+    "SY_ID)\n"
+    "      [--lines N] [--width N] [--orientation hoch|quer] [--stand T] (--rows | --pdf DATEI)   KO-Feld\n"
+    "  slips DB AL_ID (--spiel ERG_ID | --runde GRNR RD_NR | --gruppe GRNR | --alle | --alle-nach-runde)\n"
+    "      [--optionen verein,gebiet,startnummer] [--format 0..4] (--rows | --pdf DATEI)   SR-Zettel\n"
     "  workstation-register DB IP | workstation-deregister DB N   Anwender an- bzw. abmelden\n"
     "  workstations DB [--active]          Anwender ausgeben\n"
     "  tcp-config DB PORT                  Start-Portnr. aller Anwender setzen\n"
@@ -289,6 +295,8 @@ int dispatch(const QStringList& args, QTextStream& out) {
         {QStringLiteral("entry-check"), cmdEntryCheck},
         {QStringLiteral("list"), cmdList},
         {QStringLiteral("report"), cmdReport},
+        {QStringLiteral("bracket"), cmdBracket},
+        {QStringLiteral("slips"), cmdSlips},
         {QStringLiteral("pairs"), cmdPairs},
         {QStringLiteral("pair-candidates"), cmdPairCandidates},
         {QStringLiteral("pair-new"), cmdPairNew},

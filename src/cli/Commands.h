@@ -56,6 +56,8 @@ int cmdFeeSet(const QStringList& args, QTextStream& out);
 int cmdGenerate(const QStringList& args, QTextStream& out);
 int cmdGenerateDay(const QStringList& args, QTextStream& out);
 int cmdJobRun(const QStringList& args, QTextStream& out);
+int cmdBracket(const QStringList& args, QTextStream& out);
+int cmdSlips(const QStringList& args, QTextStream& out);
 int cmdSystems(const QStringList& args, QTextStream& out);
 int cmdSystem(const QStringList& args, QTextStream& out);
 int cmdRounds(const QStringList& args, QTextStream& out);

@@ -13,6 +13,7 @@
 #include "operation/Jobtreiber.h"
 #include "operation/Protokoll.h"
 #include "operation/Spieldaten.h"
+#include "reports/SrZettelDrucker.h"
 #include "tournament/Turniere.h"
 
 #include <QCoreApplication>
@@ -63,18 +64,20 @@ class Arbeitsplatz : public QObject {
     struct Optionen {
         int t_id = 0, user_id = 0, sekunden = 0, pollMs = 2000;
         bool bisLeer = false, ja = false, push = true, tcp = true, bleiben = false;
+        QString slips; // folder for the slips of started matches; empty: none
         Jobtreiber::Takt takt;
     };
 
     Arbeitsplatz(Db& db, QTextStream& out, const Optionen& o)
         : m_db(db), m_out(out), m_o(o), m_prompt(o.ja),
-          m_jobs(db, m_prompt, systemClock(), o.t_id, o.user_id),
+          m_jobs(db, m_prompt, systemClock(), o.t_id, o.user_id), m_ordner(o.slips),
+          m_srz(db, m_prompt, m_ordner),
           m_protokoll(Protokoll::ordner(db.descriptor(), AppPaths::standard()), systemClock(), o.t_id,
                       db.scalar(QStringLiteral("SELECT tn_srz FROM turniere WHERE t_id = :t"),
                                 {{QStringLiteral(":t"), o.t_id}})
                           .toInt()),
           m_ausfuehrung(db, m_prompt, systemClock(), o.t_id, o.user_id,
-                        Jobausfuehrung::Umgebung{m_liste, &m_protokoll, &m_zettel, &m_online, &m_flags}),
+                        Jobausfuehrung::Umgebung{m_liste, &m_protokoll, zettel(o), &m_online, &m_flags}),
           m_treiber(db, m_prompt, m_ausfuehrung, m_erreichbarkeit, o.t_id, o.user_id, o.takt) {}
 
     int laufen() {
@@ -236,6 +239,10 @@ class Arbeitsplatz : public QObject {
         QCoreApplication::exit(0);
     }
 
+    Schiedsrichterzettel* zettel(const Optionen& o) {
+        return o.slips.isEmpty() ? static_cast<Schiedsrichterzettel*>(&m_zettel) : &m_srz;
+    }
+
     Db& m_db;
     QTextStream& m_out;
     Optionen m_o;
@@ -244,6 +251,8 @@ class Arbeitsplatz : public QObject {
     Spielliste m_liste;
     Steuerungsflags m_flags;
     KeinZettel m_zettel;
+    SrZettelOrdner m_ordner;
+    SrZettelDrucker m_srz;
     KeineOnlineMeldung m_online;
     Protokoll m_protokoll;
     Jobausfuehrung m_ausfuehrung;
@@ -259,12 +268,12 @@ class Arbeitsplatz : public QObject {
 } // namespace
 
 // job-run DB T_ID --workstation N --for SECONDS [--until-idle] [--yes] [--poll MS] [--wait-step MS]
-//   [--wait-steps K] [--no-push] [--no-tcp] [--stay-registered]
+//   [--wait-steps K] [--no-push] [--no-tcp] [--stay-registered] [--slips DIR]
 int cmdJobRun(const QStringList& args, QTextStream& out) {
     const Argumente a =
         zerlegen(args,
                  {QStringLiteral("--workstation"), QStringLiteral("--for"), QStringLiteral("--poll"),
-                  QStringLiteral("--wait-step"), QStringLiteral("--wait-steps")},
+                  QStringLiteral("--wait-step"), QStringLiteral("--wait-steps"), QStringLiteral("--slips")},
                  {QStringLiteral("--until-idle"), QStringLiteral("--yes"), QStringLiteral("--no-push"),
                   QStringLiteral("--no-tcp"), QStringLiteral("--stay-registered")});
     if (a.positional.size() != 2 || !a.hat(QStringLiteral("--workstation")) ||
@@ -282,6 +291,7 @@ int cmdJobRun(const QStringList& args, QTextStream& out) {
     o.push = !a.hat(QStringLiteral("--no-push"));
     o.tcp = !a.hat(QStringLiteral("--no-tcp"));
     o.bleiben = a.hat(QStringLiteral("--stay-registered"));
+    o.slips = a.hat(QStringLiteral("--slips")) ? a.wert(QStringLiteral("--slips")) : QString();
 
     Db db;
     openCurrent(db, a.positional[0]);
