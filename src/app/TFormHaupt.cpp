@@ -27,6 +27,7 @@
 #include "tournament/TurnierStatus.h"
 #include "tournament/ui/DoppelTab.h"
 #include "tournament/ui/KonfigurationTab.h"
+#include "tournament/ui/StartgeldTab.h"
 #include "tournament/ui/TeilnehmerTab.h"
 #include "tournament/ui/TurnierKontextMenu.h"
 #include "widgets/Ansicht.h"
@@ -207,13 +208,8 @@ QWidget* TFormHaupt::buildPages() {
     };
     m_doppel = new DoppelTab(m_db, m_prompt, doppelHooks);
     m_pages->addTab(m_doppel, QStringLiteral("Doppel/Mixed"));
-    {
-        // Pages still to come say so rather than stand empty.
-        auto* folgt = new QLabel(QStringLiteral("Diese Seite ist in dieser Version noch nicht verfügbar."));
-        folgt->setAlignment(Qt::AlignCenter);
-        folgt->setEnabled(false);
-        m_pages->addTab(folgt, QStringLiteral("Startgeld"));
-    }
+    m_startgeld = new StartgeldTab(m_db, m_prompt, nullptr, m_clock);
+    m_pages->addTab(m_startgeld, QStringLiteral("Startgeld"));
     AuslosungSeite::Hooks auslosungHooks;
     auslosungHooks.baumNeu = [this] {
         baumNachAenderung();
@@ -571,6 +567,7 @@ void TFormHaupt::StartShow_Turnier() {
         m_teilnehmer->zeigeTurnier(m_aktturnier, typ == 1 ? m_selected.kn_id : 0);
         m_doppel->zeigeTurnier(m_aktturnier, typ == 2 ? m_selected.kn_id : 0);
     }
+    m_startgeld->zeigeTurnier(m_aktturnier);
     m_auslosung->zeigeTurnier(m_aktturnier, m_selected.al_id);
     if (m_selected.al_id > 0)
         m_auslosung->waehle(m_selected.al_id, m_selected.syf_id);

@@ -28,6 +28,7 @@ class Erreichbarkeit;
 class TcpCheckAblauf;
 class TcpServer;
 class DoppelTab;
+class StartgeldTab;
 class KonfigurationTab;
 class Prompt;
 class Settings;
@@ -151,6 +152,7 @@ class TFormHaupt : public QMainWindow {
     AuslosungSeite* m_auslosung = nullptr;
     TeilnehmerTab* m_teilnehmer = nullptr;
     DoppelTab* m_doppel = nullptr;
+    StartgeldTab* m_startgeld = nullptr;
     TurnierKontextMenu* m_turnierMenu = nullptr;
     QDialog* m_datenCenterOffen = nullptr;
     QLabel* m_status[4] = {};

@@ -1,6 +1,6 @@
 #include "widgets/GuiPrompt.h"
 
-#include "operation/ui/TischSrDialog.h"
+#include "widgets/AuswahlDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -62,7 +62,7 @@ QString GuiPrompt::openFileName(const QString& title, const QString& filter, con
 }
 
 int GuiPrompt::choice(const Auswahl& auswahl) {
-    return TischSrDialog::waehlen(*this, auswahl, m_parent);
+    return AuswahlDialog::waehlen(*this, auswahl, m_parent);
 }
 
 } // namespace ralivo

@@ -1,6 +1,8 @@
 #include "support/TcpGespraech.h"
 #include "support/TestSupport.h"
 
+#include "db/Db.h"
+
 #include "network/Erreichbarkeit.h"
 
 #include <QElapsedTimer>
@@ -223,6 +225,42 @@ TEST_P(JobRunProzessTest, AKilledBlockerIsProbedAndDeactivatedOnlyWhenTheUserSay
                   .toString(),
               "");
     EXPECT_EQ(zeilen(ja, "ende"), QStringList{"ende\tleer"});
+}
+
+TEST_P(JobRunProzessTest, TwoWorkstationsCallingToTheOnlyFreeTableCallOneMatch) {
+    const QString frei = tisch();
+    db().exec("UPDATE zd_tische SET ti_sperre = 1 WHERE ts_id <> :t", {{":t", frei.toInt()}});
+    const QStringList spiele = [&] {
+        QStringList s;
+        Query q = db().prepare("SELECT erg_id FROM sb_ergebnisse WHERE status = 0 ORDER BY erg_id");
+        q.exec();
+        while (q.next() && s.size() < 2)
+            s << q.toString(0);
+        return s;
+    }();
+    ASSERT_EQ(spiele.size(), 2);
+    posten(1, "1", spiele[0]);
+    posten(2, "1", spiele[1]);
+    const QStringList optionen{"--for", "40", "--until-idle", "--yes", "--poll", "300", "--wait-step", "300"};
+    const int a = starten(1, optionen), b = starten(2, optionen);
+    ASSERT_TRUE(m_laeufer[a]->waitForFinished(60000));
+    ASSERT_TRUE(m_laeufer[b]->waitForFinished(60000));
+    EXPECT_EQ(db().scalar("SELECT ts_id FROM sb_ergebnisse WHERE erg_id = :e", {{":e", spiele[0].toInt()}})
+                  .toString(),
+              frei);
+    EXPECT_EQ(db().scalar("SELECT status FROM sb_ergebnisse WHERE erg_id = :e", {{":e", spiele[1].toInt()}})
+                  .toInt(),
+              0);
+    QStringList ergebnisse;
+    for (const int i : {a, b})
+        for (const QString& z : zeilen(i, "job"))
+            if (z.section('\t', 2, 2) == "1")
+                ergebnisse << z.section('\t', 3, 4);
+    ergebnisse.sort();
+    EXPECT_EQ(ergebnisse, (QStringList{spiele[0] + "\tausgefuehrt", spiele[1] + "\tuebersprungen"}));
+    EXPECT_TRUE(fehler(b).contains("Es ist kein freier Tisch vorhanden!")) << fehler(b).toStdString();
+    const CliLauf check = cli({"match-check", "1"});
+    EXPECT_EQ(check.code, 0) << check.out.toStdString();
 }
 
 RALIVO_BACKENDS(JobRunProzessTest);

@@ -1,4 +1,4 @@
-#include "operation/ui/TischSrDialog.h"
+#include "widgets/AuswahlDialog.h"
 
 #include "core/Meldungen.h"
 
@@ -9,7 +9,7 @@
 
 namespace ralivo {
 
-TischSrDialog::TischSrDialog(Prompt& prompt, const Auswahl& auswahl, QWidget* parent)
+AuswahlDialog::AuswahlDialog(Prompt& prompt, const Auswahl& auswahl, QWidget* parent)
     : Dialog(prompt, parent), m_feld(auswahl.feld) {
     setWindowTitle(auswahl.titel);
     auto* form = new QFormLayout;
@@ -27,11 +27,11 @@ TischSrDialog::TischSrDialog(Prompt& prompt, const Auswahl& auswahl, QWidget* pa
     layout->addWidget(okAbbrechen());
 }
 
-int TischSrDialog::gewaehlt() const {
+int AuswahlDialog::gewaehlt() const {
     return m_liste->currentIndex();
 }
 
-bool TischSrDialog::speichern() {
+bool AuswahlDialog::speichern() {
     if (m_liste->currentIndex() < 0) {
         m_prompt.warning(Meldung::erforderlich(m_feld));
         return false;
@@ -39,8 +39,8 @@ bool TischSrDialog::speichern() {
     return true;
 }
 
-int TischSrDialog::waehlen(Prompt& prompt, const Auswahl& auswahl, QWidget* parent) {
-    TischSrDialog d(prompt, auswahl, parent);
+int AuswahlDialog::waehlen(Prompt& prompt, const Auswahl& auswahl, QWidget* parent) {
+    AuswahlDialog d(prompt, auswahl, parent);
     return d.exec() == QDialog::Accepted ? d.gewaehlt() : -1;
 }
 

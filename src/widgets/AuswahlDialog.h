@@ -7,12 +7,12 @@ class QComboBox;
 
 namespace ralivo {
 
-// The table/umpire dialog of a called or running match: its facts, and one list to choose
-// from ("Neuer Tisch:" or "Neuer SR:"). The entries come from the service.
-class TischSrDialog : public Dialog {
+// One choice for the user: the facts of the case and one list to choose from, e.g. the
+// table/umpire dialog of a called match ("Neuer Tisch:", "Neuer SR:"). Entries come from the service.
+class AuswahlDialog : public Dialog {
     Q_OBJECT
   public:
-    TischSrDialog(Prompt& prompt, const Auswahl& auswahl, QWidget* parent = nullptr);
+    AuswahlDialog(Prompt& prompt, const Auswahl& auswahl, QWidget* parent = nullptr);
 
     // The chosen entry, -1 while none.
     int gewaehlt() const;

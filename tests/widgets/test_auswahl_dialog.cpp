@@ -1,5 +1,5 @@
-#include "operation/ui/TischSrDialog.h"
 #include "support/ScriptPrompt.h"
+#include "widgets/AuswahlDialog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,10 +21,10 @@ Auswahl anfrage(const QString& feld) {
     return a;
 }
 
-TEST(TischSrDialogTest, AnEmptyChoiceIsRefusedWithItsLabel) {
+TEST(AuswahlDialogTest, AnEmptyChoiceIsRefusedWithItsLabel) {
     for (const QString& feld : {QString("Neuer Tisch:"), QString("Neuer SR:")}) {
         ScriptPrompt prompt;
-        TischSrDialog d(prompt, anfrage(feld));
+        AuswahlDialog d(prompt, anfrage(feld));
         d.show();
         EXPECT_EQ(d.gewaehlt(), -1);
         QTest::mouseClick(d.okKnopf(), Qt::LeftButton);
@@ -40,9 +40,9 @@ TEST(TischSrDialogTest, AnEmptyChoiceIsRefusedWithItsLabel) {
     }
 }
 
-TEST(TischSrDialogTest, ShowsTheFactsAndTheEntries) {
+TEST(AuswahlDialogTest, ShowsTheFactsAndTheEntries) {
     ScriptPrompt prompt;
-    TischSrDialog d(prompt, anfrage("Neuer Tisch:"));
+    AuswahlDialog d(prompt, anfrage("Neuer Tisch:"));
     EXPECT_EQ(d.windowTitle(), "Tisch ändern");
     QStringList texte;
     for (const QLabel* l : d.findChildren<QLabel*>())
