@@ -43,6 +43,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -209,7 +210,14 @@ QWidget* TFormHaupt::buildPages() {
     m_doppel = new DoppelTab(m_db, m_prompt, doppelHooks);
     m_pages->addTab(m_doppel, QStringLiteral("Doppel/Mixed"));
     m_startgeld = new StartgeldTab(m_db, m_prompt, nullptr, m_clock);
-    m_pages->addTab(m_startgeld, QStringLiteral("Startgeld"));
+    {
+        // Its two grids side by side are wide: scrolled rather than squeezing the tree.
+        auto* rollen = new QScrollArea;
+        rollen->setWidgetResizable(true);
+        rollen->setFrameShape(QFrame::NoFrame);
+        rollen->setWidget(m_startgeld);
+        m_pages->addTab(rollen, QStringLiteral("Startgeld"));
+    }
     AuslosungSeite::Hooks auslosungHooks;
     auslosungHooks.baumNeu = [this] {
         baumNachAenderung();

@@ -39,6 +39,24 @@ class CliPrompt : public Prompt {
     }
 };
 
+// Questions go to stderr and are answered Yes only when --yes was given.
+class CliJaNein : public CliPrompt {
+  public:
+    explicit CliJaNein(bool ja) : m_ja(ja) {}
+    bool confirm(const QString& text) override { return yesNo(text); }
+    bool yesNo(const QString& text) override {
+        print(text);
+        return m_ja;
+    }
+    Answer yesNoCancel(const QString& text) override { return yesNo(text) ? Answer::Yes : Answer::No; }
+
+  protected:
+    bool ja() const { return m_ja; }
+
+  private:
+    bool m_ja;
+};
+
 // Deletion confirmations are answered with OK and not printed.
 class CliZustimmung : public CliPrompt {
   public:

@@ -15,21 +15,6 @@ namespace ralivo::cli {
 
 namespace {
 
-// Questions of a command that acts for a workstation: Yes only with --yes.
-class BetriebPrompt : public CliPrompt {
-  public:
-    explicit BetriebPrompt(bool ja) : m_ja(ja) {}
-    bool confirm(const QString& text) override { return yesNo(text); }
-    bool yesNo(const QString& text) override {
-        print(text);
-        return m_ja;
-    }
-    Answer yesNoCancel(const QString& text) override { return yesNo(text) ? Answer::Yes : Answer::No; }
-
-  private:
-    bool m_ja;
-};
-
 void turnierPruefen(Db& db, int t_id) {
     CliPrompt prompt;
     if (!Turniere(db, prompt).vorhanden(t_id))
@@ -201,7 +186,7 @@ int cmdMatchOp(const QStringList& args, QTextStream& out) {
     if (db.count(QStringLiteral("SELECT COUNT(*) FROM qz_user WHERE user_id = :u AND status = 1"),
                  {{QStringLiteral(":u"), user}}) == 0)
         throw Refusal(QStringLiteral("Anwender %1 ist nicht aktiv!").arg(user));
-    BetriebPrompt prompt(a.hat(QStringLiteral("--yes")));
+    CliJaNein prompt(a.hat(QStringLiteral("--yes")));
     Spielbetrieb betrieb(db, prompt, systemClock(), user);
 
     // "Erfassen Nr.": a match of a draw in operation of this tournament, not a bye or void.

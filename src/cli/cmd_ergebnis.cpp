@@ -17,21 +17,6 @@ namespace ralivo::cli {
 
 namespace {
 
-// The takeover question of a lock held elsewhere: Yes only with --yes.
-class ErgebnisPrompt : public CliPrompt {
-  public:
-    explicit ErgebnisPrompt(bool ja) : m_ja(ja) {}
-    bool confirm(const QString& text) override { return yesNo(text); }
-    bool yesNo(const QString& text) override {
-        print(text);
-        return m_ja;
-    }
-    Answer yesNoCancel(const QString& text) override { return yesNo(text) ? Answer::Yes : Answer::No; }
-
-  private:
-    bool m_ja;
-};
-
 struct ErgebnisArgumente {
     QStringList positional;
     QString workstation, saetze, winner;
@@ -128,7 +113,7 @@ int cmdResult(const QStringList& args, QTextStream& out) {
     if (db.count(QStringLiteral("SELECT COUNT(*) FROM qz_user WHERE user_id = :u AND status = 1"),
                  {{QStringLiteral(":u"), user}}) == 0)
         throw Refusal(QStringLiteral("Anwender %1 ist nicht aktiv!").arg(user));
-    ErgebnisPrompt prompt(a.ja);
+    CliJaNein prompt(a.ja);
     Spielbetrieb betrieb(db, prompt, systemClock(), user);
     const std::optional<BetriebSpiel> s = betrieb.spiel(erg_id);
     if (!s || s->t_id != t_id || s->status == Spielstatus::Freilos || s->status == Spielstatus::Ungueltig ||

@@ -36,22 +36,13 @@ extern "C" void beiSignal(int) {
 }
 
 // --yes answers Yes/OK and takes the first entry of every choice; otherwise No/Cancel.
-class LaufPrompt : public CliPrompt {
+class LaufPrompt : public CliJaNein {
   public:
-    explicit LaufPrompt(bool ja) : m_ja(ja) {}
-    bool confirm(const QString& text) override { return yesNo(text); }
-    bool yesNo(const QString& text) override {
-        print(text);
-        return m_ja;
-    }
-    Answer yesNoCancel(const QString& text) override { return yesNo(text) ? Answer::Yes : Answer::No; }
+    explicit LaufPrompt(bool ja) : CliJaNein(ja) {}
     int choice(const Auswahl& auswahl) override {
         print(auswahl.feld);
-        return m_ja && !auswahl.eintraege.isEmpty() ? 0 : -1;
+        return ja() && !auswahl.eintraege.isEmpty() ? 0 : -1;
     }
-
-  private:
-    bool m_ja;
 };
 
 int millisekunden(const Argumente& a, const QString& option, int vorgabe) {

@@ -64,21 +64,6 @@ void bisFertig(const std::function<void(std::function<void()> fertig)>& start) {
         QCoreApplication::exec();
 }
 
-// Questions answered Yes only with --yes.
-class JaPrompt : public CliPrompt {
-  public:
-    explicit JaPrompt(bool ja) : m_ja(ja) {}
-    bool confirm(const QString& text) override { return yesNo(text); }
-    bool yesNo(const QString& text) override {
-        print(text);
-        return m_ja;
-    }
-    Answer yesNoCancel(const QString& text) override { return yesNo(text) ? Answer::Yes : Answer::No; }
-
-  private:
-    bool m_ja;
-};
-
 } // namespace
 
 int cmdWorkstationRegister(const QStringList& args, QTextStream& out) {
@@ -229,7 +214,7 @@ int cmdDeactivate(const QStringList& args, QTextStream& out) {
     Db db;
     openCurrent(db, a.positional[0]);
     const Anwender w = vorhandenerAnwender(db, n);
-    JaPrompt prompt(a.hat(QStringLiteral("--yes")));
+    CliJaNein prompt(a.hat(QStringLiteral("--yes")));
     Erreichbarkeit e;
     QObject context;
     int geschlossen = -1;
